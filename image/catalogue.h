@@ -1,0 +1,46 @@
+// The catalogue rebuilt from a CartridgeImage: sector statuses, each file's
+// chain in record order, sizes and owners. Platform-free; the window steps
+// around these passes live in ui/main.
+#pragma once
+#include <cstdint>
+#include "image/cartridge_image.h"
+
+// SectorStatus bits
+constexpr uint8_t SECTOR_FREE = 1;
+constexpr uint8_t SECTOR_BAD = 2;
+constexpr uint8_t SECTOR_TAKEN = 4;
+
+constexpr int CHAIN_TABLE_SIZE = 512;
+
+struct CatalogueEntry {
+    int chain_offset;   // offset of the run's count byte in chain_table, 0..507
+    int32_t file_size;  // 0..130048
+};
+
+struct Catalogue {
+    uint8_t sector_status[CARTRIDGE_MAX_SECTORS];
+    uint8_t sector_owner[CARTRIDGE_MAX_SECTORS];  // 1-based catalogue index, 0 for none
+    uint8_t chain_table[CHAIN_TABLE_SIZE];        // runs: count, then sector indices in record order
+    int file_count;
+    CatalogueEntry entries[CARTRIDGE_MAX_SECTORS];
+    int name_sector;  // first sector with a valid header, -1 when none has one
+};
+
+// Passes 1 to 3: replaces the whole result for `image`. Returns false when no
+// sector has a valid header (then every sector is bad and taken, no files).
+bool build_catalogue_tables(const CartridgeImage& image, Catalogue& catalogue);
+
+inline int chain_length(const Catalogue& c, int file) { return c.chain_table[c.entries[file].chain_offset]; }
+// Sector index of the file's record at chain position `position` (0 = first record).
+inline int chain_sector(const Catalogue& c, int file, int position)
+{
+    return c.chain_table[c.entries[file].chain_offset + 1 + position];
+}
+inline int first_sector(const Catalogue& c, int file) { return chain_sector(c, file, 0); }
+inline int last_sector(const Catalogue& c, int file) { return chain_sector(c, file, chain_length(c, file) - 1); }
+// True for a file, false for a stream.
+inline bool file_kind_is_file(const CartridgeImage& image, const Catalogue& c, int file)
+{
+    return is_file_kind(sector_at(image, first_sector(c, file)));
+}
+bool damaged(const CartridgeImage& image, const Catalogue& c, int file);

@@ -1,0 +1,84 @@
+// Test cartridges with correct checksums; see cartridge_builder.h.
+#include "tests/support/cartridge_builder.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+void put_name(uint8_t* field, const char* name)
+{
+    std::memset(field, ' ', SPECTRUM_NAME_LENGTH);
+    std::memcpy(field, name, std::min<size_t>(std::strlen(name), SPECTRUM_NAME_LENGTH));
+}
+}
+
+void seal_sector(uint8_t* sector)
+{
+    sector[HEADER_CHECKSUM] = uint8_t(sum_mod_255(sector, HEADER_CHECKSUM));
+    sector[RECORD_CHECKSUM] = uint8_t(sum_mod_255(sector + RECORD_FLAG, RECORD_CHECKSUM - RECORD_FLAG));
+    sector[DATA_CHECKSUM] = uint8_t(sum_mod_255(sector + DATA, SECTOR_DATA_SIZE));
+}
+
+void set_record_length(uint8_t* sector, int length)
+{
+    sector[RECORD_LENGTH] = uint8_t(length & 0xFF);
+    sector[RECORD_LENGTH + 1] = uint8_t(length >> 8);
+}
+
+void format_cartridge(CartridgeImage& image, int sector_count, const char* cartridge_name)
+{
+    std::memset(image.storage, 0, sizeof image.storage);
+    image.sector_count = sector_count;
+    for (int i = 0; i < sector_count; ++i) {
+        uint8_t* s = sector_at(image, i);
+        s[HEADER_FLAG] = 1;
+        s[SECTOR_NUMBER] = uint8_t(sector_count - i);
+        put_name(s + CARTRIDGE_NAME, cartridge_name);
+        seal_sector(s);
+    }
+}
+
+void write_record(CartridgeImage& image, int sector, const char* name, uint8_t flag, int number, int length,
+                  const uint8_t* data, int data_count)
+{
+    uint8_t* s = sector_at(image, sector);
+    s[RECORD_FLAG] = flag;
+    s[RECORD_NUMBER] = uint8_t(number);
+    set_record_length(s, length);
+    put_name(s + FILE_NAME, name);
+    std::memset(s + DATA, 0, SECTOR_DATA_SIZE);
+    if (data)
+        std::memcpy(s + DATA, data, size_t(data_count));
+    seal_sector(s);
+}
+
+void lay_records(CartridgeImage& image, int first_sector, const char* layout, const char* name, int last_length,
+                 bool is_file)
+{
+    uint8_t kind = is_file ? RECORD_FLAG_FILE : 0;
+    for (int i = 0; layout[i]; ++i) {
+        int sector = (first_sector + i) % image.sector_count;
+        char c = layout[i];
+        if (c == '.')
+            continue;
+        bool last = c >= 'a' && c <= 'j';
+        int number = last ? c - 'a' : c - '0';
+        uint8_t data[SECTOR_DATA_SIZE];
+        std::memset(data, number + 1, sizeof data);
+        write_record(image, sector, name, uint8_t(kind | (last ? RECORD_FLAG_EOF : 0)), number,
+                     last ? last_length : SECTOR_DATA_SIZE, data, SECTOR_DATA_SIZE);
+    }
+}
+
+int write_file(CartridgeImage& image, const int* sectors, const char* name, bool is_file, const uint8_t* contents,
+               int count)
+{
+    int records = count == 0 ? 1 : (count + SECTOR_DATA_SIZE - 1) / SECTOR_DATA_SIZE;
+    for (int k = 0; k < records; ++k) {
+        int chunk = std::min(SECTOR_DATA_SIZE, count - k * SECTOR_DATA_SIZE);
+        bool last = k == records - 1;
+        uint8_t flag = uint8_t((is_file ? RECORD_FLAG_FILE : 0) | (last ? RECORD_FLAG_EOF : 0));
+        write_record(image, sectors[k], name, flag, k, last ? chunk : SECTOR_DATA_SIZE,
+                     contents + k * SECTOR_DATA_SIZE, chunk);
+    }
+    return records;
+}

@@ -1,0 +1,33 @@
+// Builds cartridge images for tests: sectors with correct checksums from a
+// short description, then damage applied on purpose by the test itself.
+#pragma once
+#include <cstdint>
+#include "image/cartridge_image.h"
+
+// A formatted cartridge of `sector_count` free sectors: header_flag 1, sector
+// numbers descending from sector_count, the name padded with spaces,
+// record_flag 0, record_length 0, zero name and data, all checksums right.
+void format_cartridge(CartridgeImage& image, int sector_count, const char* cartridge_name = "TEST");
+
+// Writes one record into sector `sector` (keeping its header) and seals it.
+// `name` is padded with spaces to 10 bytes; `data` may be null for zeros.
+void write_record(CartridgeImage& image, int sector, const char* name, uint8_t record_flag, int record_number,
+                  int record_length, const uint8_t* data = nullptr, int data_count = 0);
+
+// One record per character of `layout`, placed on consecutive sectors from
+// `first_sector` in ring order (wrapping). A character is one record of the
+// file `name` (kind file): '0'..'9' a full record with that number, 'a'..'j'
+// the same number as the end-of-file record with `last_length` bytes, '.'
+// leaves the sector as it is. The data of record k is filled with the byte k+1.
+void lay_records(CartridgeImage& image, int first_sector, const char* layout, const char* name,
+                 int last_length = 100, bool is_file = true);
+
+// Copies `count` bytes of contents into a file's records on the given sectors,
+// FileHeader included, as a Spectrum would write them: full records of 512,
+// the last with the end-of-file bit. Returns the number of records used.
+int write_file(CartridgeImage& image, const int* sectors, const char* name, bool is_file,
+               const uint8_t* contents, int count);
+
+// Recomputes the three checksums of a sector (after a test changed its fields).
+void seal_sector(uint8_t* sector);
+void set_record_length(uint8_t* sector, int length);

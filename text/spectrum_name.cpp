@@ -1,0 +1,174 @@
+// The Spectrum name formatter and its two tables: keyword tokens and the
+// mnemonics of control codes.
+#include "text/spectrum_name.h"
+#include "image/cartridge_image.h"
+
+namespace {
+
+constexpr uint8_t FIRST_KEYWORD = 0xA5;
+
+// Keyword tokens 0xA5..0xFF in code order, each with its trailing space if it has one.
+constexpr const char* KEYWORDS[91] = {
+    "RND", "INKEY$", "PI", "FN ", "POINT ", "SCREEN$ ", "ATTR ", "AT ",
+    "TAB ", "VAL$ ", "CODE ", "VAL ", "LEN ", "SIN ", "COS ", "TAN ",
+    "ASN ", "ACS ", "ATN ", "LN ", "EXP ", "INT ", "SQR ", "SGN ",
+    "ABS ", "PEEK ", "IN ", "USR ", "STR$ ", "CHR$ ", "NOT ", "BIN ",
+    "OR ", "AND ", "<=", ">=", "<>", "LINE ", "THEN ", "TO ",
+    "STEP ", "DEF FN ", "CAT ", "FORMAT ", "MOVE ", "ERASE ", "OPEN #", "CLOSE #",
+    "MERGE ", "VERIFY ", "BEEP ", "CIRCLE ", "INK ", "PAPER ", "FLASH ", "BRIGHT ",
+    "INVERSE ", "OVER ", "OUT ", "LPRINT ", "LLIST ", "STOP ", "READ ", "DATA ",
+    "RESTORE ", "NEW ", "BORDER ", "CONTINUE ", "DIM ", "REM ", "FOR ", "GO TO ",
+    "GO SUB ", "INPUT ", "LOAD ", "LIST ", "LET ", "PAUSE ", "NEXT ", "POKE ",
+    "PRINT ", "PLOT ", "RUN ", "SAVE ", "RANDOMIZE ", "IF ", "CLS ", "DRAW ",
+    "CLEAR ", "RETURN ", "COPY ",
+};
+static_assert(sizeof KEYWORDS / sizeof KEYWORDS[0] == 0x100 - FIRST_KEYWORD);
+
+// Three letters for each control code 6..23; the slot of 15 is never used.
+constexpr char CONTROL_MNEMONICS[] = "cmaedtlftrghdwnup delentnum   inkpapflsbrginvovrat tab";
+static_assert(sizeof CONTROL_MNEMONICS - 1 == 54);
+
+enum SpaceEffect { SPACE_CLEARED, SPACE_SET, SPACE_UNCHANGED };
+
+// needs_space after each parameterless control code 6..14.
+constexpr SpaceEffect CONTROL_SPACE_EFFECT[9] = {
+    SPACE_CLEARED,    // 6 PRINT comma
+    SPACE_SET,        // 7 EDIT
+    SPACE_UNCHANGED,  // 8 cursor left
+    SPACE_CLEARED,    // 9 cursor right
+    SPACE_SET,        // 10 cursor down
+    SPACE_SET,        // 11 cursor up
+    SPACE_SET,        // 12 DELETE
+    SPACE_UNCHANGED,  // 13 ENTER
+    SPACE_SET,        // 14 number marker
+};
+
+constexpr char BULLET = char(0x95);
+constexpr char OPEN_MNEMONIC = char(0xAB);
+constexpr char CLOSE_MNEMONIC = char(0xBB);
+constexpr char POUND = char(0xA3);
+constexpr char COPYRIGHT = char(0xA9);
+
+struct TextWriter {
+    char* text;
+    int length;
+};
+
+void put(TextWriter& w, char c)
+{
+    if (w.length < NAME_TEXT_MAX)
+        w.text[w.length++] = c;
+}
+
+void put(TextWriter& w, const char* s)
+{
+    while (*s)
+        put(w, *s++);
+}
+
+void put_decimal(TextWriter& w, unsigned value)
+{
+    char digits[3];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n)
+        put(w, digits[--n]);
+}
+
+// The mnemonic of control code k, without the third character when it is a space ("up", "at").
+void put_mnemonic(TextWriter& w, int code)
+{
+    const char* m = CONTROL_MNEMONICS + 3 * (code - 6);
+    put(w, m[0]);
+    put(w, m[1]);
+    if (m[2] != ' ')
+        put(w, m[2]);
+}
+
+}  // namespace
+
+const char* format_spectrum_name(const uint8_t* name, char (&text)[NAME_TEXT_BUFFER])
+{
+    TextWriter w{text, 0};
+    bool needs_space = false;
+    int pos = 0;
+    while (pos < SPECTRUM_NAME_LENGTH) {
+        int remaining = SPECTRUM_NAME_LENGTH - pos;
+        uint8_t code = name[pos];
+        if (code >= 32 && code <= 126) {
+            put(w, code == 0x60 ? POUND : char(code));
+            needs_space = code != ' ';
+            pos += 1;
+        } else if (code == 127) {
+            put(w, COPYRIGHT);
+            needs_space = true;
+            pos += 1;
+        } else if (code <= 5 || code == 15 || (code >= 24 && code <= 31)) {
+            put(w, BULLET);
+            needs_space = true;
+            pos += 1;
+        } else if (code <= 14) {
+            put(w, OPEN_MNEMONIC);
+            put_mnemonic(w, code);
+            put(w, CLOSE_MNEMONIC);
+            SpaceEffect effect = CONTROL_SPACE_EFFECT[code - 6];
+            if (effect != SPACE_UNCHANGED)
+                needs_space = effect == SPACE_SET;
+            pos += 1;
+        } else if (code <= 23) {
+            // INK..OVER take one parameter, AT two, TAB two of which only the first is shown.
+            put(w, OPEN_MNEMONIC);
+            put_mnemonic(w, code);
+            put(w, ' ');
+            if (remaining < 2) {
+                put(w, '?');
+                put(w, CLOSE_MNEMONIC);
+                break;
+            }
+            put_decimal(w, name[pos + 1]);
+            if (code == 22) {
+                put(w, ',');
+                if (remaining < 3) {
+                    put(w, '?');
+                    put(w, CLOSE_MNEMONIC);
+                    break;
+                }
+                put_decimal(w, name[pos + 2]);
+            }
+            put(w, CLOSE_MNEMONIC);
+            if (code == 23)
+                needs_space = false;
+            if (code >= 22 && remaining < 3)
+                break;  // TAB's missing high byte is not marked
+            pos += code >= 22 ? 3 : 2;
+        } else if (code <= 0x8F) {
+            put(w, OPEN_MNEMONIC);
+            put(w, "grBox");
+            put(w, CLOSE_MNEMONIC);
+            pos += 1;
+        } else if (code <= 0xA4) {
+            put(w, OPEN_MNEMONIC);
+            put(w, "udg");
+            put(w, char(code - 0x4F));
+            put(w, CLOSE_MNEMONIC);
+            needs_space = true;
+            pos += 1;
+        } else {
+            // Comparison operators and the keywords below 0xC5 are functions: no space before them.
+            if (code >= 0xC5 && code != 0xC7 && code != 0xC8 && code != 0xC9 && needs_space)
+                put(w, ' ');
+            const char* keyword = KEYWORDS[code - FIRST_KEYWORD];
+            put(w, keyword);
+            char last = keyword[0];
+            for (const char* k = keyword; *k; ++k)
+                last = *k;
+            needs_space = last != ' ';
+            pos += 1;
+        }
+    }
+    text[w.length] = '\0';
+    return text;
+}

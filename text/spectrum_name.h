@@ -1,0 +1,10 @@
+// Turns a 10-byte Spectrum name (cartridge_name, file_name) into one line of
+// Windows-1252 display text: keywords spelled out, control codes as «mnemonics».
+#pragma once
+#include <cstdint>
+
+constexpr int NAME_TEXT_MAX = 100;                    // ten "RANDOMIZE "
+constexpr int NAME_TEXT_BUFFER = NAME_TEXT_MAX + 1;   // with the terminating NUL
+
+// Reads exactly 10 bytes of `name`; writes the NUL-terminated text to `text` and returns it.
+const char* format_spectrum_name(const uint8_t* name, char (&text)[NAME_TEXT_BUFFER]);
