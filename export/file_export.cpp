@@ -1,0 +1,33 @@
+// Raw and payload export blocks.
+#include "export/file_export.h"
+
+int record_data_count(const uint8_t* sector)
+{
+    if (!is_end_of_file(sector))
+        return SECTOR_DATA_SIZE;
+    int length = record_length(sector);
+    return length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE;
+}
+
+ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
+                         ExportMode mode)
+{
+    const uint8_t* sector = sector_at(image, chain_sector(catalogue, file, position));
+    ExportBlock block{sector_data(sector), record_data_count(sector)};
+    if (position == 0 && mode == EXPORT_PAYLOAD) {
+        // The payload starts after the FileHeader. An end-of-file record shorter
+        // than the header cannot be offered for a payload export; give nothing, never a negative count.
+        int skip = block.count < FILE_HEADER_SIZE ? block.count : FILE_HEADER_SIZE;
+        block.bytes += skip;
+        block.count -= skip;
+    }
+    return block;
+}
+
+int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode)
+{
+    int total = 0;
+    for (int k = 0; k < chain_length(catalogue, file); ++k)
+        total += export_block(image, catalogue, file, k, mode).count;
+    return total;
+}

@@ -1,0 +1,252 @@
+// Raw, payload and TAP byte streams of catalogue files, checked against the
+// contents the test wrote onto the cartridge.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+#include "export/file_export.h"
+#include "export/tap_export.h"
+#include "tests/support/cartridge_builder.h"
+
+namespace {
+
+CartridgeImage image;
+Catalogue catalogue;
+
+std::vector<uint8_t> stream(int file, ExportMode mode)
+{
+    std::vector<uint8_t> out;
+    for (int k = 0; k < chain_length(catalogue, file); ++k) {
+        ExportBlock b = export_block(image, catalogue, file, k, mode);
+        out.insert(out.end(), b.bytes, b.bytes + b.count);
+    }
+    return out;
+}
+
+std::vector<uint8_t> tap(int file)
+{
+    TapPrefix prefix;
+    std::memset(prefix.bytes, 0xEE, sizeof prefix.bytes);
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, image, catalogue, file);
+    std::vector<uint8_t> out(prefix.bytes, prefix.bytes + TAP_PREFIX_SIZE);
+    std::vector<uint8_t> payload = stream(file, EXPORT_PAYLOAD);
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.push_back(tap_data_checksum(image, catalogue, file));
+    return out;
+}
+
+// Contents of a Spectrum file: the 9-byte FileHeader, then a counting pattern.
+std::vector<uint8_t> spectrum_file(uint8_t type, int payload_size, uint16_t start, uint16_t program_length,
+                                   uint16_t autostart)
+{
+    std::vector<uint8_t> c(9 + payload_size);
+    c[0] = type;
+    c[1] = uint8_t(payload_size), c[2] = uint8_t(payload_size >> 8);
+    c[3] = uint8_t(start), c[4] = uint8_t(start >> 8);
+    c[5] = uint8_t(program_length), c[6] = uint8_t(program_length >> 8);
+    c[7] = uint8_t(autostart), c[8] = uint8_t(autostart >> 8);
+    for (int i = 0; i < payload_size; ++i)
+        c[9 + i] = uint8_t(i * 7 + 3);
+    return c;
+}
+
+// Puts one file on a fresh cartridge on every other sector and catalogues it.
+void cartridge_with(const std::vector<uint8_t>& contents, const char* name = "prog", bool is_file = true)
+{
+    format_cartridge(image, 60);
+    int sectors[30];
+    for (int i = 0; i < 30; ++i)
+        sectors[i] = 2 * i + 1;
+    write_file(image, sectors, name, is_file, contents.data(), int(contents.size()));
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(catalogue.file_count, 1);
+}
+
+// The TAP a Spectrum would save for these contents, built here from first principles.
+std::vector<uint8_t> expected_tap(const std::vector<uint8_t>& contents, const char* name, uint16_t parameter_1)
+{
+    std::vector<uint8_t> header = {0x00, contents[0]};
+    char padded[10];
+    std::memset(padded, ' ', 10);
+    std::memcpy(padded, name, std::strlen(name));
+    header.insert(header.end(), padded, padded + 10);
+    header.insert(header.end(), {contents[1], contents[2], uint8_t(parameter_1), uint8_t(parameter_1 >> 8),
+                                 contents[5], contents[6]});
+    uint8_t x = 0;
+    for (uint8_t b : header)
+        x ^= b;
+    header.push_back(x);
+    std::vector<uint8_t> out = {19, 0};
+    out.insert(out.end(), header.begin(), header.end());
+    int data_length = int(contents.size()) - 9 + 2;
+    out.push_back(uint8_t(data_length));
+    out.push_back(uint8_t(data_length >> 8));
+    out.push_back(0xFF);
+    uint8_t c = 0xFF;
+    for (size_t i = 9; i < contents.size(); ++i) {
+        out.push_back(contents[i]);
+        c ^= contents[i];
+    }
+    out.push_back(c);
+    return out;
+}
+
+TEST(FileExport, RawAndPayloadAreTheContentsWithAndWithoutTheFileHeader)
+{
+    struct Case {
+        int payload_size;
+    } cases[] = {{91}, {503}, {504}, {1015}, {6912}, {1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload_size);
+        std::vector<uint8_t> contents = spectrum_file(3, c.payload_size, 16384, 0, 0);
+        cartridge_with(contents);
+        EXPECT_EQ(stream(0, EXPORT_RAW), contents);
+        EXPECT_EQ(stream(0, EXPORT_PAYLOAD), std::vector<uint8_t>(contents.begin() + 9, contents.end()));
+        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_RAW), int(contents.size()));
+        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_RAW), catalogue.entries[0].file_size);
+    }
+}
+
+TEST(FileExport, EmptyEndOfFileRecordAddsNothing)
+{
+    format_cartridge(image, 10);
+    lay_records(image, 0, "01c", "three", 0);
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    std::vector<uint8_t> raw = stream(0, EXPORT_RAW);
+    ASSERT_EQ(raw.size(), 1024u);
+    EXPECT_EQ(raw[0], 1);
+    EXPECT_EQ(raw[1023], 2);
+}
+
+TEST(FileExport, EndOfFileRecordLongerThanASectorCountsAs512)
+{
+    format_cartridge(image, 10);
+    lay_records(image, 0, "0b", "long", 600);
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    EXPECT_EQ(stream(0, EXPORT_RAW).size(), 1024u);
+    EXPECT_EQ(record_data_count(sector_at(image, 1)), 512);
+    EXPECT_EQ(record_data_count(sector_at(image, 0)), 512);
+}
+
+TEST(FileExport, ChainWithoutEndOfFileExportsEveryRecordWhole)
+{
+    // Record 2 is missing: the chain holds records 0 and 1, neither with the end-of-file bit.
+    format_cartridge(image, 10);
+    lay_records(image, 0, "01.d", "gap");
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(chain_length(catalogue, 0), 2);
+    EXPECT_EQ(stream(0, EXPORT_RAW).size(), 1024u);
+    EXPECT_EQ(stream(0, EXPORT_PAYLOAD).size(), 1015u);
+    EXPECT_EQ(stream(0, EXPORT_PAYLOAD)[0], 1);  // data byte 9 of record 0
+}
+
+TEST(FileExport, StreamRawExportIsItsData)
+{
+    std::vector<uint8_t> text(700);
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = uint8_t('A' + i % 26);
+    cartridge_with(text, "log", false);
+    EXPECT_EQ(stream(0, EXPORT_RAW), text);
+}
+
+TEST(TapExport, WholeImageMatchesAHandBuiltTap)
+{
+    struct Case {
+        const char* what;
+        uint8_t type;
+        int payload_size;
+        uint16_t start, program_length, autostart;
+        uint16_t parameter_1;
+    } cases[] = {
+        {"CODE screen", 3, 6912, 16384, 0, 0x1234, 16384},
+        {"program autostarting at 10", 0, 300, 23755, 300, 10, 10},
+        {"program with line 0x3FFF", 0, 40, 23755, 40, 0x3FFF, 0x3FFF},
+        {"program without autostart", 0, 40, 0x5CCB, 40, 0x8000, 0x80CB},
+        {"program with line 0x4000", 0, 40, 0x5CCB, 40, 0x4000, 0x80CB},
+        {"number array", 1, 100, 0xDA01, 0, 0xFFFF, 0xDA01},
+        {"unknown type", 7, 10, 0x1122, 5, 3, 0x1122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> contents = spectrum_file(c.type, c.payload_size, c.start, c.program_length, c.autostart);
+        cartridge_with(contents, "prog");
+        EXPECT_EQ(tap(0), expected_tap(contents, "prog", c.parameter_1));
+    }
+}
+
+TEST(TapExport, ScreenOfFourteenRecords)
+{
+    std::vector<uint8_t> contents = spectrum_file(3, 6912, 16384, 0, 0);
+    cartridge_with(contents, "screen");
+    EXPECT_EQ(chain_length(catalogue, 0), 14);
+    std::vector<uint8_t> t = tap(0);
+    EXPECT_EQ(t.size(), 24u + 6912u + 1u);
+    EXPECT_EQ(t[21] | t[22] << 8, 6914);
+}
+
+TEST(TapExport, NameBytesAreCopiedRaw)
+{
+    std::vector<uint8_t> contents = spectrum_file(3, 20, 32768, 0, 0);
+    cartridge_with(contents);
+    uint8_t* name = sector_at(image, first_sector(catalogue, 0)) + FILE_NAME;
+    const uint8_t raw[10] = {0x7F, 0xF5, 0x60, 0x00, 0x90, 0x16, 0x01, 0x02, 0xFF, 0x80};
+    std::memcpy(name, raw, 10);  // leaves the record checksum wrong: only the bytes matter here
+    TapPrefix prefix;
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, image, catalogue, 0);
+    EXPECT_EQ(0, std::memcmp(prefix.bytes + 4, raw, 10));
+}
+
+TEST(TapExport, ChecksumsOfZeroHeaderAndEmptyPayload)
+{
+    // A one-record file of exactly 9 bytes: all-zero FileHeader, no payload.
+    std::vector<uint8_t> contents(9, 0);
+    format_cartridge(image, 4);
+    int sector = 0;
+    write_file(image, &sector, "", true, contents.data(), 9);
+    std::memset(sector_at(image, 0) + FILE_NAME, 0, 10);
+    seal_sector(sector_at(image, 0));
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    TapPrefix prefix;
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, image, catalogue, 0);
+    EXPECT_EQ(prefix.bytes[TAP_HEADER_CHECKSUM], 0);
+    EXPECT_EQ(tap_data_checksum(image, catalogue, 0), 0xFF);
+    EXPECT_EQ(prefix.bytes[21] | prefix.bytes[22] << 8, 2);
+}
+
+TEST(TapExport, DamagedChainWithoutEndOfFile)
+{
+    format_cartridge(image, 10);
+    lay_records(image, 0, "012.e", "gap");
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(chain_length(catalogue, 0), 3);
+    std::vector<uint8_t> t = tap(0);
+    int payload = 503 + 512 + 512;
+    EXPECT_EQ(int(t.size()), 24 + payload + 1);
+    EXPECT_EQ(t[21] | t[22] << 8, payload + 2);
+}
+
+TEST(TapExport, DataBlockLengthKeepsOnlyTheLow16Bits)
+{
+    // 130 records without an end-of-file record: file_size 66560, minus 7 is 66553 = 0x103F9.
+    format_cartridge(image, 200);
+    char layout[131];
+    for (int i = 0; i < 130; ++i)
+        layout[i] = '0';
+    layout[130] = '\0';
+    lay_records(image, 0, layout, "big");
+    for (int i = 0; i < 130; ++i) {
+        sector_at(image, i)[RECORD_NUMBER] = uint8_t(i);
+        seal_sector(sector_at(image, i));
+    }
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(chain_length(catalogue, 0), 130);
+    TapPrefix prefix;
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, image, catalogue, 0);
+    EXPECT_EQ(prefix.bytes[21], 0xF9);
+    EXPECT_EQ(prefix.bytes[22], 0x03);
+}
+
+}  // namespace
