@@ -1,0 +1,722 @@
+// Loading and saving images through the real main dialog: "Open...", dropped
+// files, every refusal and its message, "Save..." to real files read back, the
+// "Write protected" toggle, and image_modified with the path label and "Save...".
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "resources/resource_ids.h"
+#include "tests/support/cartridge_builder.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+#include "ui/main/safe_write.h"
+#include "ui/main/sector_map.h"
+
+#ifndef LOOPCART_SAMPLES_DIR
+#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
+#endif
+#ifndef LOOPCART_SHARED_DIR
+#error "LOOPCART_SHARED_DIR must name the folder that holds cartridges/"
+#endif
+
+namespace {
+
+std::string sample(const char* name)
+{
+    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
+}
+
+std::string real_cartridge(const char* name)
+{
+    return windows_path(std::string(LOOPCART_SHARED_DIR) + "/cartridges/" + name);
+}
+
+// A formatted cartridge with two one-record files, "alpha" (100 bytes) and
+// the stream "beta" (7 bytes), written to `path`.
+std::vector<uint8_t> two_file_cartridge(int sectors = 8, uint8_t write_protect = 0)
+{
+    auto image = std::make_unique<CartridgeImage>();
+    format_cartridge(*image, sectors, "TWOFILES");
+    write_record(*image, 1, "alpha", RECORD_FLAG_FILE | RECORD_FLAG_EOF, 0, 100);
+    write_record(*image, 3, "beta", RECORD_FLAG_EOF, 0, 7);
+    return mdr_bytes(*image, write_protect);
+}
+
+std::vector<uint8_t> formatted(int sectors, const char* name = "FORMATTED")
+{
+    auto image = std::make_unique<CartridgeImage>();
+    format_cartridge(*image, sectors, name);
+    return mdr_bytes(*image);
+}
+
+std::string write_test_file(const char* name, const std::vector<uint8_t>& bytes)
+{
+    std::string path = test_folder() + "\\" + name;
+    EXPECT_TRUE(write_file_bytes(path, bytes)) << path;
+    return path;
+}
+
+bool save_enabled()
+{
+    return IsWindowEnabled(main_window.save_button) != 0;
+}
+
+// Pixels of a label as the screen shows it after everything pending is painted.
+Picture label_pixels(HWND label, RECT& area)
+{
+    paint_now(main_window.main_dialog);
+    area = child_rect(main_window.main_dialog, label);
+    return capture_window(main_window.main_dialog);
+}
+
+int red_pixels_of(HWND label)
+{
+    RECT area;
+    Picture picture = label_pixels(label, area);
+    return count_pixels(picture, area, is_red);
+}
+
+int dark_pixels_of(HWND label)
+{
+    RECT area;
+    Picture picture = label_pixels(label, area);
+    return count_pixels(picture, area, is_dark);
+}
+
+void select_row(int row)
+{
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(main_window.catalogue_list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+}
+
+// Everything a refused load must leave as it was.
+struct Snapshot {
+    std::vector<uint8_t> image;
+    int sector_count;
+    int file_count;
+    Selection selection;
+    bool image_modified;
+    bool save_enabled;
+    std::string path_label;
+    std::string cartridge_label;
+    std::vector<std::vector<std::string>> rows;
+};
+
+Snapshot take_snapshot()
+{
+    return {image_bytes(),
+            cartridge_image.sector_count,
+            catalogue.file_count,
+            selection,
+            image_modified,
+            save_enabled(),
+            window_text(main_window.path_label),
+            window_text(main_window.cartridge_label),
+            list_rows(main_window.catalogue_list)};
+}
+
+void expect_unchanged(const Snapshot& before)
+{
+    Snapshot now = take_snapshot();
+    EXPECT_EQ(now.image, before.image);
+    EXPECT_EQ(now.sector_count, before.sector_count);
+    EXPECT_EQ(now.file_count, before.file_count);
+    EXPECT_EQ(now.selection.selected_file, before.selection.selected_file);
+    EXPECT_EQ(now.selection.selected_sector, before.selection.selected_sector);
+    EXPECT_EQ(now.image_modified, before.image_modified);
+    EXPECT_EQ(now.save_enabled, before.save_enabled);
+    EXPECT_EQ(now.path_label, before.path_label);
+    EXPECT_EQ(now.cartridge_label, before.cartridge_label);
+    EXPECT_EQ(now.rows, before.rows);
+}
+
+void expect_message_box(const SeenDialog& d, const std::string& text, const std::string& caption, UINT icon)
+{
+    EXPECT_EQ(d.kind, DIALOG_MESSAGE_BOX);
+    EXPECT_EQ(d.text, text);
+    EXPECT_EQ(d.caption, caption);
+    EXPECT_EQ(d.icon, icon);
+    EXPECT_EQ(d.owner, main_window.main_dialog);
+}
+
+// Wine's caption for a box given none.
+const std::string DEFAULT_CAPTION = "Error";
+
+}  // namespace
+
+using ImageFileTest = MainDialogTest;
+
+// ---------------------------------------------------------------------------
+// Loading
+
+TEST_F(ImageFileTest, samples_load_with_their_name_and_entries)
+{
+    struct Sample {
+        const char* file;
+        int sectors;
+        const char* label;
+        int entries;
+        uint8_t write_protect;
+        const char* first_row[4];
+    };
+    const Sample samples[] = {
+        {"healthy.mdr", 80, "DEMO      ", 6, 0, {" ", "F", "demo      ", "713"}},
+        {"damaged.mdr", 60, "DAMAGED   ", 10, 0, {"*", "S", nullptr, "0"}},
+        {"full.mdr", 254, "FULL      ", 6, 0, {" ", "F", "loader    ", "166"}},
+        {"crowded.mdr", 254, "CROWDED   ", 254, 0, {" ", "F", "c000      ", "29"}},
+        {"protected.mdr", 24, "LOCKED    ", 2, 1, {" ", "F", "bars      ", "117"}},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.file);
+        std::string path = sample(s.file);
+        ASSERT_TRUE(file_exists(path)) << path;
+        load_image(path.c_str());
+        EXPECT_EQ(cartridge_image.sector_count, s.sectors);
+        EXPECT_EQ(image_bytes(), read_file_bytes(path));
+        EXPECT_EQ(write_protect(cartridge_image), s.write_protect);
+        EXPECT_EQ(window_text(main_window.path_label), path);
+        EXPECT_EQ(window_text(main_window.cartridge_label), s.label);
+        auto rows = list_rows(main_window.catalogue_list);
+        ASSERT_EQ(int(rows.size()), s.entries);
+        for (int column = 0; column < 4; ++column) {
+            if (s.first_row[column]) {
+                EXPECT_EQ(rows[0][column], s.first_row[column]) << "column " << column;
+            }
+        }
+        EXPECT_EQ(selection.selected_file, -1);
+        EXPECT_EQ(selection.selected_sector, -1);
+        EXPECT_FALSE(image_modified);
+    }
+}
+
+TEST_F(ImageFileTest, empty_sample_reports_no_valid_header)
+{
+    answer_message_box();
+    std::string path = sample("empty.mdr");
+    load_image(path.c_str());
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    expect_message_box(seen_dialogs()[0], "All headers are corrupted!", "Information", MB_ICONINFORMATION);
+    EXPECT_EQ(cartridge_image.sector_count, 0);
+    EXPECT_EQ(window_text(main_window.path_label), path);
+    EXPECT_EQ(window_text(main_window.cartridge_label), "");
+    EXPECT_TRUE(list_rows(main_window.catalogue_list).empty());
+}
+
+TEST_F(ImageFileTest, real_cartridges_load_whole)
+{
+    for (const char* name : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
+        SCOPED_TRACE(name);
+        std::string path = real_cartridge(name);
+        std::vector<uint8_t> bytes = read_file_bytes(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        load_image(path.c_str());
+        EXPECT_EQ(cartridge_image.sector_count, int((bytes.size() - 1) / SECTOR_SIZE));
+        EXPECT_EQ(image_bytes(), bytes);
+        EXPECT_EQ(int(list_rows(main_window.catalogue_list).size()), catalogue.file_count);
+        ASSERT_GE(catalogue.name_sector, 0);
+        char name_text_expected[NAME_TEXT_BUFFER];
+        format_spectrum_name(cartridge_name(sector_at(cartridge_image, catalogue.name_sector)), name_text_expected);
+        EXPECT_EQ(window_text(main_window.cartridge_label), name_text_expected);
+    }
+}
+
+TEST_F(ImageFileTest, sizes_of_one_byte_and_of_whole_sectors_are_accepted)
+{
+    struct SizeCase {
+        int sectors;
+        size_t file_size;
+    };
+    for (const SizeCase& c : {SizeCase{1, 544}, SizeCase{2, 1087}, SizeCase{254, 137923}}) {
+        SCOPED_TRACE(c.sectors);
+        std::vector<uint8_t> bytes = formatted(c.sectors);
+        ASSERT_EQ(bytes.size(), c.file_size);
+        std::string path = write_test_file("sized.mdr", bytes);
+        load_image(path.c_str());
+        EXPECT_EQ(cartridge_image.sector_count, c.sectors);
+        EXPECT_EQ(image_bytes(), bytes);
+        EXPECT_EQ(window_text(main_window.cartridge_label), "FORMATTED ");
+    }
+    // One byte: an image of no sectors, with its path shown.
+    answer_message_box();
+    std::string path = write_test_file("one_byte.mdr", {0});
+    load_image(path.c_str());
+    EXPECT_EQ(cartridge_image.sector_count, 0);
+    EXPECT_EQ(window_text(main_window.path_label), path);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, "All headers are corrupted!");
+}
+
+TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
+{
+    std::string first = write_test_file("first.mdr", two_file_cartridge());
+    load_image(first.c_str());
+    select_row(1);
+    EXPECT_EQ(selection.selected_file, 1);
+    toggle_write_protect();
+    ASSERT_TRUE(image_modified);
+    ASSERT_TRUE(save_enabled());
+    ASSERT_GT(red_pixels_of(main_window.path_label), 0);
+
+    std::string second = write_test_file("second.mdr", formatted(5, "SECOND"));
+    load_image(second.c_str());
+    // Until the map's next paint its markers hold what no selection can.
+    EXPECT_EQ(sector_map_state.painted_file, MAP_MARKER_STALE);
+    EXPECT_EQ(sector_map_state.framed_sector, MAP_MARKER_STALE);
+    EXPECT_EQ(selection.selected_file, -1);
+    EXPECT_EQ(selection.selected_sector, -1);
+    EXPECT_FALSE(image_modified) << "the unsaved change is dropped without a question";
+    EXPECT_FALSE(save_enabled());
+    EXPECT_EQ(red_pixels_of(main_window.path_label), 0);
+    EXPECT_GT(dark_pixels_of(main_window.path_label), 0);
+    EXPECT_TRUE(list_rows(main_window.catalogue_list).empty());
+    EXPECT_EQ(window_text(main_window.cartridge_label), "SECOND    ");
+    EXPECT_EQ(window_text(main_window.path_label), second);
+}
+
+// The map catches up at its next paint, whatever it showed before: cells of
+// the new image coloured, the rest black, the details panel emptied.
+TEST_F(ImageFileTest, the_map_is_redrawn_for_the_new_image)
+{
+    std::string first = write_test_file("first.mdr", two_file_cartridge(40));
+    load_image(first.c_str());
+    select_row(0);
+    paint_now(main_window.main_dialog);
+    ASSERT_NE(window_text(control(IDC_SECTOR_NUMBER)), "");
+
+    std::string second = write_test_file("second.mdr", formatted(3));
+    load_image(second.c_str());
+    paint_now(main_window.main_dialog);
+    const MapGeometry& g = sector_map_state.geometry;
+    Picture map = capture_window(main_window.sector_map);
+    for (int s : {0, 2, 3, 39}) {
+        CellOrigin o = cell_origin(g, s);
+        COLORREF expected = s < 3 ? RGB(0xFF, 0xFF, 0xFF) : RGB(0, 0, 0);  // free, or no sector
+        EXPECT_EQ(map.at(o.x + 2, o.y + 2), expected) << "sector " << s;
+    }
+    EXPECT_EQ(window_text(control(IDC_SECTOR_NUMBER)), "");
+    EXPECT_FALSE(IsWindowEnabled(main_window.view_sector_button));
+}
+
+// The box is shown once the image it reports on is in place: behind it the
+// map shows the new, all-bad sectors, and the name label is empty.
+TEST_F(ImageFileTest, no_valid_header_is_reported_over_the_final_state)
+{
+    std::string good = write_test_file("good.mdr", two_file_cartridge(20));
+    load_image(good.c_str());
+    paint_now(main_window.main_dialog);
+    ASSERT_GT(dark_pixels_of(main_window.cartridge_label), 0);
+
+    auto bad = std::make_unique<CartridgeImage>();
+    format_cartridge(*bad, 4, "BROKEN");
+    for (int s = 0; s < 4; ++s)
+        sector_at(*bad, s)[HEADER_FLAG] = 0;  // no header is valid
+    std::string path = write_test_file("bad.mdr", mdr_bytes(*bad));
+
+    bool looked = false;
+    on_dialog_seen([&](const SeenDialog&) {
+        looked = true;
+        EXPECT_EQ(catalogue.file_count, 0);
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(catalogue.sector_status[s], SECTOR_BAD | SECTOR_TAKEN);
+        EXPECT_EQ(window_text(main_window.cartridge_label), "");
+        EXPECT_EQ(dark_pixels_of(main_window.cartridge_label), 0);
+        EXPECT_EQ(SendMessageA(main_window.catalogue_list, LVM_GETITEMCOUNT, 0, 0), 0);
+        paint_now(main_window.sector_map);
+        Picture map = capture_window(main_window.sector_map);
+        const MapGeometry& g = sector_map_state.geometry;
+        for (int s : {0, 3, 4, 19}) {
+            CellOrigin o = cell_origin(g, s);
+            COLORREF expected = s < 4 ? RGB(0xFF, 0xC0, 0xC0) : RGB(0, 0, 0);  // bad, or no sector
+            EXPECT_EQ(map.at(o.x + 2, o.y + 2), expected) << "sector " << s;
+        }
+    });
+    answer_message_box();
+    load_image(path.c_str());
+    EXPECT_TRUE(looked);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    expect_message_box(seen_dialogs()[0], "All headers are corrupted!", "Information", MB_ICONINFORMATION);
+    EXPECT_EQ(window_text(main_window.path_label), path);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals
+
+namespace {
+
+struct Refusal {
+    const char* name;
+    // Makes the file in `folder` and returns the path to load.
+    std::string (*make)(const std::string& folder);
+    const char* text;  // null: the path is the text
+    const char* caption;
+    UINT icon;
+};
+
+std::string missing_file(const std::string& folder)
+{
+    return folder + "\\no such file.mdr";
+}
+
+std::string sized_file(const std::string& folder, const char* name, size_t size)
+{
+    std::string path = folder + "\\" + name;
+    write_file_bytes(path, std::vector<uint8_t>(size, 0));
+    return path;
+}
+
+std::string zero_bytes(const std::string& folder) { return sized_file(folder, "zero.mdr", 0); }
+std::string one_over(const std::string& folder) { return sized_file(folder, "545.mdr", 545); }
+std::string two_bytes(const std::string& folder) { return sized_file(folder, "2.mdr", 2); }
+std::string too_many_sectors(const std::string& folder)
+{
+    return sized_file(folder, "255.mdr", 255 * SECTOR_SIZE + 1);
+}
+
+// 4 GiB + 544 bytes, sparse: its low 32 bits alone would pass as one sector.
+std::string over_4_gib(const std::string& folder)
+{
+    std::string path = folder + "\\huge.mdr";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x100000000LL + 544;
+    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    return path;
+}
+
+// Open for writing elsewhere: a reader that allows only reading is refused.
+HANDLE held_for_writing;
+std::string locked_file(const std::string& folder)
+{
+    std::string path = folder + "\\locked.mdr";
+    write_file_bytes(path, formatted(2));
+    held_for_writing = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    return path;
+}
+
+const Refusal REFUSALS[] = {
+    {"missing file", missing_file, nullptr, "Warning: cannot open file!", MB_ICONWARNING},
+    {"file held for writing", locked_file, nullptr, "Warning: cannot open file!", MB_ICONWARNING},
+    {"0 bytes", zero_bytes, "Not a MDR file!", nullptr, MB_ICONERROR},
+    {"2 bytes", two_bytes, "Not a MDR file!", nullptr, MB_ICONERROR},
+    {"545 bytes", one_over, "Not a MDR file!", nullptr, MB_ICONERROR},
+    {"over 4 GiB", over_4_gib, "Not a MDR file!", nullptr, MB_ICONERROR},
+    {"255 sectors", too_many_sectors, "Too many sectors! A cartridge holds at most 254.", nullptr, MB_ICONERROR},
+};
+
+}  // namespace
+
+TEST_F(ImageFileTest, refused_files_change_nothing)
+{
+    std::string folder = test_folder();
+    std::string good = folder + "\\good.mdr";
+    ASSERT_TRUE(write_file_bytes(good, two_file_cartridge()));
+    for (const Refusal& r : REFUSALS) {
+        SCOPED_TRACE(r.name);
+        start_dialog_script();
+        load_image(good.c_str());
+        select_row(0);
+        toggle_write_protect();
+        paint_now(main_window.main_dialog);
+        Snapshot before = take_snapshot();
+        std::string path = r.make(folder);
+
+        bool looked = false;
+        on_dialog_seen([&](const SeenDialog&) {
+            looked = true;
+            expect_unchanged(before);  // also while the box shows
+        });
+        answer_message_box();
+        load_image(path.c_str());
+        EXPECT_TRUE(looked);
+        ASSERT_EQ(seen_dialogs().size(), 1u);
+        expect_message_box(seen_dialogs()[0], r.text ? r.text : path, r.caption ? r.caption : DEFAULT_CAPTION,
+                           r.icon);
+        expect_unchanged(before);
+        EXPECT_GT(red_pixels_of(main_window.path_label), 0) << "still modified, still red";
+        expect_script_done();
+        if (held_for_writing) {
+            CloseHandle(held_for_writing);
+            held_for_writing = nullptr;
+        }
+        DeleteFileA(path.c_str());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// "Open..." and dropped files
+
+TEST_F(ImageFileTest, open_loads_the_file_chosen_in_the_dialog)
+{
+    std::string path = write_test_file("chosen.mdr", two_file_cartridge());
+    answer_file_dialog(path);
+    click(control(IDC_OPEN), 5, 5);
+    pump_messages();
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    const SeenDialog& d = seen_dialogs()[0];
+    EXPECT_EQ(d.kind, DIALOG_FILE);
+    EXPECT_EQ(d.owner, dialog);
+    EXPECT_EQ(d.file_name, "") << "the dialog starts with no file name";
+    EXPECT_EQ(d.file_type, "MDR files");
+    EXPECT_EQ(window_text(main_window.path_label), path);
+    EXPECT_EQ(list_rows(main_window.catalogue_list).size(), 2u);
+    // The list draws again after the load: its rows show.
+    paint_now(dialog);
+    RECT row = {LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(main_window.catalogue_list, LVM_GETITEMRECT, 1, LPARAM(&row)));
+    EXPECT_GT(count_pixels(capture_window(main_window.catalogue_list), row, is_dark), 0);
+}
+
+TEST_F(ImageFileTest, cancelling_open_changes_nothing)
+{
+    std::string path = write_test_file("kept.mdr", two_file_cartridge());
+    load_image(path.c_str());
+    toggle_write_protect();
+    Snapshot before = take_snapshot();
+    cancel_file_dialog();
+    click(control(IDC_OPEN), 5, 5);
+    pump_messages();
+    EXPECT_EQ(seen_dialogs().size(), 1u);
+    expect_unchanged(before);
+}
+
+TEST_F(ImageFileTest, a_dropped_file_loads_and_only_the_first_of_several)
+{
+    std::string folder = test_folder();
+    std::string first = folder + "\\first cartridge.bin";  // any name, any extension
+    std::string second = folder + "\\second.mdr";
+    ASSERT_TRUE(write_file_bytes(first, two_file_cartridge()));
+    ASSERT_TRUE(write_file_bytes(second, formatted(3, "SECOND")));
+    HDROP drop = make_drop({first, second});
+    SendMessageA(dialog, WM_DROPFILES, WPARAM(drop), 0);
+    EXPECT_EQ(window_text(main_window.path_label), first);
+    EXPECT_EQ(window_text(main_window.cartridge_label), "TWOFILES  ");
+    EXPECT_EQ(cartridge_image.sector_count, 8);
+    EXPECT_EQ(GlobalSize(drop), 0u) << "the drop is released";
+}
+
+TEST_F(ImageFileTest, a_dropped_file_that_cannot_be_opened_is_reported)
+{
+    std::string path = test_folder() + "\\gone.mdr";
+    answer_message_box();
+    SendMessageA(dialog, WM_DROPFILES, WPARAM(make_drop({path})), 0);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    expect_message_box(seen_dialogs()[0], path, "Warning: cannot open file!", MB_ICONWARNING);
+}
+
+// ---------------------------------------------------------------------------
+// "Write protected"
+
+TEST_F(ImageFileTest, write_protected_toggles_between_0_and_1)
+{
+    struct ToggleCase {
+        uint8_t start;
+        uint8_t after_one;
+        uint8_t after_two;
+    };
+    for (const ToggleCase& c : {ToggleCase{0, 1, 0}, ToggleCase{1, 0, 1}, ToggleCase{255, 0, 1}}) {
+        SCOPED_TRACE(int(c.start));
+        std::string path = write_test_file("toggled.mdr", two_file_cartridge(8, c.start));
+        load_image(path.c_str());
+        ASSERT_FALSE(save_enabled());
+        click(main_window.write_protected_label, 3, 3);
+        EXPECT_EQ(write_protect(cartridge_image), c.after_one);
+        EXPECT_TRUE(image_modified);
+        EXPECT_TRUE(save_enabled());
+        click(main_window.write_protected_label, 3, 3);
+        EXPECT_EQ(write_protect(cartridge_image), c.after_two);
+        EXPECT_TRUE(image_modified);
+        EXPECT_TRUE(save_enabled());
+    }
+}
+
+TEST_F(ImageFileTest, write_protected_toggles_the_only_byte_of_an_empty_image)
+{
+    ASSERT_EQ(cartridge_image.sector_count, 0);
+    click(main_window.write_protected_label, 3, 3);
+    EXPECT_EQ(cartridge_image.storage[0], 1);
+    EXPECT_TRUE(image_modified);
+    EXPECT_TRUE(save_enabled());
+}
+
+TEST_F(ImageFileTest, write_protected_is_faint_while_not_protected)
+{
+    HWND label = main_window.write_protected_label;
+    const COLORREF faint = GetSysColor(COLOR_BTNFACE) - 0x202020;
+    auto faint_pixels = [&] {
+        RECT area;
+        Picture picture = label_pixels(label, area);
+        return count_pixels(picture, area, [faint](COLORREF c) { return c == faint; });
+    };
+    std::string path = sample("protected.mdr");
+    load_image(path.c_str());
+    ASSERT_EQ(write_protect(cartridge_image), 1);
+    EXPECT_GT(dark_pixels_of(label), 0) << "drawn normally while protected";
+    EXPECT_EQ(faint_pixels(), 0);
+
+    click(label, 3, 3);
+    EXPECT_EQ(dark_pixels_of(label), 0) << "barely visible while not protected";
+    EXPECT_GT(faint_pixels(), 0);
+
+    click(label, 3, 3);
+    EXPECT_GT(dark_pixels_of(label), 0);
+}
+
+// ---------------------------------------------------------------------------
+// "Save..."
+
+TEST_F(ImageFileTest, save_writes_the_image_and_clears_modified)
+{
+    std::string folder = test_folder();
+    std::string original = folder + "\\original.mdr";
+    ASSERT_TRUE(write_file_bytes(original, two_file_cartridge()));
+    load_image(original.c_str());
+    click(main_window.write_protected_label, 3, 3);
+    ASSERT_GT(red_pixels_of(main_window.path_label), 0);
+
+    std::string copy = folder + "\\copy.mdr";
+    answer_file_dialog(copy);
+    click(main_window.save_button, 5, 5);
+    pump_messages();
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].owner, dialog);
+    EXPECT_EQ(seen_dialogs()[0].file_name, "");
+    EXPECT_EQ(seen_dialogs()[0].file_type, "MDR files");
+
+    std::vector<uint8_t> saved = read_file_bytes(copy);
+    EXPECT_EQ(saved.size(), size_t(8 * SECTOR_SIZE + 1));
+    EXPECT_EQ(saved, image_bytes());
+    EXPECT_EQ(saved.back(), 1) << "the toggled write_protect is saved";
+    EXPECT_EQ(read_file_bytes(original), two_file_cartridge()) << "the loaded file is untouched";
+    EXPECT_FALSE(image_modified);
+    EXPECT_FALSE(save_enabled());
+    EXPECT_EQ(red_pixels_of(main_window.path_label), 0);
+    EXPECT_GT(dark_pixels_of(main_window.path_label), 0);
+    EXPECT_EQ(window_text(main_window.path_label), original) << "the label keeps the loaded path";
+    auto files = files_in(folder);
+    EXPECT_EQ(files.size(), 2u) << "no temporary file is left";
+
+    // A further toggle makes the image modified again.
+    click(main_window.write_protected_label, 3, 3);
+    EXPECT_TRUE(save_enabled());
+}
+
+TEST_F(ImageFileTest, save_gives_a_name_without_extension_mdr)
+{
+    std::string folder = test_folder();
+    click(main_window.write_protected_label, 3, 3);
+    answer_file_dialog(folder + "\\plain");
+    click(main_window.save_button, 5, 5);
+    pump_messages();
+    EXPECT_EQ(read_file_bytes(folder + "\\plain.mdr"), std::vector<uint8_t>{1});
+}
+
+TEST_F(ImageFileTest, save_over_an_existing_file_asks_then_replaces_it)
+{
+    std::string folder = test_folder();
+    std::string path = folder + "\\existing.mdr";
+    ASSERT_TRUE(write_file_bytes(path, formatted(3)));
+    std::string loaded = folder + "\\loaded.mdr";
+    ASSERT_TRUE(write_file_bytes(loaded, two_file_cartridge()));
+    load_image(loaded.c_str());
+    click(main_window.write_protected_label, 3, 3);
+    answer_file_dialog(path);
+    answer_message_box(IDYES);
+    click(main_window.save_button, 5, 5);
+    pump_messages();
+    ASSERT_EQ(seen_dialogs().size(), 2u);
+    EXPECT_EQ(seen_dialogs()[1].kind, DIALOG_MESSAGE_BOX);
+    EXPECT_EQ(seen_dialogs()[1].owner, seen_dialogs()[0].window) << "the file dialog asks itself";
+    EXPECT_EQ(read_file_bytes(path), image_bytes());
+    EXPECT_FALSE(image_modified);
+    EXPECT_EQ(files_in(folder).size(), 2u);
+}
+
+TEST_F(ImageFileTest, cancelling_save_changes_nothing)
+{
+    std::string folder = test_folder();
+    std::string path = folder + "\\kept.mdr";
+    ASSERT_TRUE(write_file_bytes(path, two_file_cartridge()));
+    load_image(path.c_str());
+    click(main_window.write_protected_label, 3, 3);
+    Snapshot before = take_snapshot();
+    cancel_file_dialog();
+    click(main_window.save_button, 5, 5);
+    pump_messages();
+    expect_unchanged(before);
+    EXPECT_EQ(files_in(folder), std::vector<std::string>{"kept.mdr"});
+}
+
+TEST_F(ImageFileTest, save_hands_the_focus_on_when_it_disables_itself)
+{
+    click(main_window.write_protected_label, 3, 3);
+    SetFocus(main_window.save_button);
+    ASSERT_EQ(GetFocus(), main_window.save_button);
+    answer_file_dialog(test_folder() + "\\focus.mdr");
+    click(main_window.save_button, 5, 5);
+    pump_messages();
+    EXPECT_FALSE(save_enabled());
+    EXPECT_EQ(GetFocus(), control(IDC_OPEN));
+}
+
+namespace {
+
+struct SaveFailure {
+    const char* name;
+    DWORD holder_sharing;  // how another program holds the destination open
+    const char* text;      // null: the path is the text
+    const char* caption;
+};
+
+// Held without sharing, the file cannot be written at all; held without
+// delete sharing, it can be written but not replaced.
+const SaveFailure SAVE_FAILURES[] = {
+    {"destination held without sharing", 0, nullptr, "Error: cannot open file for saving!"},
+    {"destination held without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write to file!",
+     nullptr},
+};
+
+}  // namespace
+
+TEST_F(ImageFileTest, a_failed_save_keeps_the_old_file_and_the_modified_image)
+{
+    for (const SaveFailure& f : SAVE_FAILURES) {
+        SCOPED_TRACE(f.name);
+        start_dialog_script();
+        std::string folder = test_folder();
+        std::string loaded = folder + "\\loaded.mdr";
+        ASSERT_TRUE(write_file_bytes(loaded, two_file_cartridge()));
+        load_image(loaded.c_str());
+        click(main_window.write_protected_label, 3, 3);
+
+        std::string path = folder + "\\old.mdr";
+        const std::vector<uint8_t> old_bytes = formatted(3, "OLD");
+        ASSERT_TRUE(write_file_bytes(path, old_bytes));
+        HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, f.holder_sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+        answer_file_dialog(path);
+        answer_message_box(IDYES);  // replace it?
+        answer_message_box();
+        click(main_window.save_button, 5, 5);
+        pump_messages();
+        CloseHandle(holder);
+
+        ASSERT_EQ(seen_dialogs().size(), 3u);
+        expect_message_box(seen_dialogs()[2], f.text ? f.text : path, f.caption ? f.caption : DEFAULT_CAPTION,
+                           MB_ICONERROR);
+        EXPECT_EQ(read_file_bytes(path), old_bytes);
+        EXPECT_TRUE(image_modified);
+        EXPECT_TRUE(save_enabled());
+        EXPECT_GT(red_pixels_of(main_window.path_label), 0);
+        EXPECT_EQ(files_in(folder).size(), 2u) << "no temporary file is left";
+        expect_script_done();
+    }
+}

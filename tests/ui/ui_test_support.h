@@ -1,0 +1,124 @@
+// Shared by the UI tests: the main dialog made afresh for each test, scripted
+// answers to message boxes and file dialogs, dropped files, pixels, list rows and files.
+#pragma once
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "image/cartridge_image.h"
+
+// ---------------------------------------------------------------------------
+// The program's state and its main dialog
+
+// Destroys the main dialog if it exists, puts every program-wide record back
+// to its start-up value and creates the dialog again, as the program starts.
+HWND recreate_main_dialog();
+void destroy_main_dialog();
+// Dispatches every waiting message of this thread, as the program's loop does.
+void pump_messages();
+// Paints now whatever is invalid in `window` and its children.
+void paint_now(HWND window);
+HWND control(int id);
+std::string window_text(HWND window);
+bool is_visible(HWND window);  // its own WS_VISIBLE, whatever its parent's
+
+// ---------------------------------------------------------------------------
+// Message boxes and file dialogs, answered from a script
+//
+// A thread hook sees every dialog the code under test opens. Each message box
+// or file dialog takes the next step of the script; one that finds no fitting
+// step is closed at once and recorded as unexpected, so no test ever hangs.
+
+enum DialogKind { DIALOG_MESSAGE_BOX, DIALOG_FILE };
+
+struct SeenDialog {
+    DialogKind kind;
+    HWND window;
+    HWND owner;
+    std::string caption;
+    std::string text;       // message box: its text
+    UINT icon;              // message box: MB_ICONERROR, MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONQUESTION or 0
+    std::string file_name;  // file dialog: its file-name field when it opened
+    std::string file_type;  // file dialog: the chosen line of its file-type box
+    bool expected;          // a step of the script answered it
+};
+
+void start_dialog_script();                  // forgets the script and what was seen
+void answer_message_box(int button = IDOK);  // the next message box is answered with `button`
+void answer_file_dialog(const std::string& path);
+void cancel_file_dialog();
+// Called with each dialog when it is seen, before it is answered: the place to
+// look at what the program shows behind a modal box.
+void on_dialog_seen(std::function<void(const SeenDialog&)> look);
+const std::vector<SeenDialog>& seen_dialogs();
+// Every step of the script was used and no dialog came unexpected.
+void expect_script_done();
+// The hook lives for the whole test program.
+void install_dialog_hook();
+void remove_dialog_hook();
+
+// ---------------------------------------------------------------------------
+// Fixture: a fresh main dialog and an empty script for every test
+
+class MainDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND dialog = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Input
+
+// An HDROP as the shell builds it (GlobalAlloc + DROPFILES, ANSI names); the
+// receiver of WM_DROPFILES releases it with DragFinish.
+HDROP make_drop(const std::vector<std::string>& paths, POINT point = {10, 10});
+// A click on a child window in its client coordinates, as the mouse sends it.
+void click(HWND window, int x, int y);
+void double_click(HWND window, int x, int y);
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;  // row by row from the top
+    COLORREF at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+// What the window shows on the screen now (its client area, or with its frame),
+// read from the window's device context: nothing is repainted to take it.
+Picture capture_window(HWND window, bool with_frame = false);
+// The rectangle of `child` in the client coordinates of `parent`.
+RECT child_rect(HWND parent, HWND child);
+// How many pixels inside `area` satisfy `test`.
+int count_pixels(const Picture& picture, const RECT& area, const std::function<bool(COLORREF)>& test);
+bool is_dark(COLORREF colour);  // each of red, green and blue below 0x60
+bool is_red(COLORREF colour);   // clearly red: red high, green and blue low
+bool save_bitmap(const Picture& picture, const std::string& path);  // 24-bit BMP
+
+// ---------------------------------------------------------------------------
+// The catalogue list
+
+std::vector<std::vector<std::string>> list_rows(HWND list);  // the four column texts of every row
+LPARAM list_item_param(HWND list, int row);
+int selected_list_row(HWND list);  // -1 for none
+
+// ---------------------------------------------------------------------------
+// Files
+
+// A Unix path (the build's directories) in the form the Windows side shows and
+// a file dialog accepts; a Windows path is returned as it is.
+std::string windows_path(const std::string& path);
+// An empty folder for the running test under the build's test-output folder.
+std::string test_folder();
+bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_file_bytes(const std::string& path);
+bool file_exists(const std::string& path);
+std::vector<std::string> files_in(const std::string& folder);  // names only
+// The bytes of an MDR file holding `image` with the given write_protect byte.
+std::vector<uint8_t> mdr_bytes(const CartridgeImage& image, uint8_t write_protect = 0);
+// The bytes the program holds as its image: sectors and write_protect.
+std::vector<uint8_t> image_bytes();

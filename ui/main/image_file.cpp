@@ -1,0 +1,161 @@
+// Moving MDR images between disk and memory as the main window's commands:
+// "Open...", a dropped file, "Save...", the "Write protected" toggle, and
+// image_modified with the path label and the "Save..." button that follow it.
+#include "ui/main/image_file.h"
+#include <commctrl.h>
+#include <commdlg.h>
+#include "resources/resource_ids.h"
+#include "ui/main/build_catalogue.h"
+#include "ui/main/label_text.h"
+#include "ui/main/program_state.h"
+#include "ui/main/safe_write.h"
+#include "ui/main/sector_map.h"
+
+namespace {
+
+constexpr const char MDR_FILTER[] = "MDR files\0*.MDR\0";
+constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_DONTADDTORECENT;
+constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE |
+                             OFN_LONGNAMES | OFN_DONTADDTORECENT;
+
+void show_error(const char* text)
+{
+    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
+}
+
+void redraw(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
+}
+
+// image_modified, the path label's colour and "Save..." change together.
+void set_image_modified(bool modified)
+{
+    image_modified = modified;
+    redraw(main_window.path_label);
+    HWND save = main_window.save_button;
+    // A disabled window loses the keyboard focus to nobody, and the dialog's
+    // keyboard handling stops with it: hand the focus on first.
+    if (!modified && GetFocus() == save) {
+        HWND open = GetDlgItem(main_window.main_dialog, IDC_OPEN);
+        SendMessageA(main_window.main_dialog, WM_NEXTDLGCTL, WPARAM(open), TRUE);
+    }
+    EnableWindow(save, modified);
+}
+
+// The dialogs of "Open..." and "Save..." differ only in these.
+void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], DWORD flags)
+{
+    path[0] = '\0';
+    dialog = {};
+    dialog.lStructSize = sizeof(OPENFILENAMEA);
+    dialog.hwndOwner = main_window.main_dialog;
+    dialog.lpstrFilter = MDR_FILTER;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.Flags = flags;
+}
+
+// What every outcome of a read leaves is final before its box is shown:
+// the window repaints behind a modal box.
+void read_failed()
+{
+    SendMessageA(main_window.catalogue_list, WM_SETREDRAW, TRUE, 0);
+    cartridge_image.sector_count = 0;
+    set_label_text(main_window.path_label, "");
+    set_label_text(main_window.cartridge_label, "");
+    redraw(main_window.write_protected_label);
+    invalidate_sector_map();
+    show_error(READ_FAILED_TEXT);
+}
+
+}  // namespace
+
+void load_image(const char* path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        MessageBoxA(main_window.main_dialog, path, OPEN_FAILED_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    }
+    // The whole 64-bit size: a file of 4 GiB and more must not pass on its low 32 bits.
+    LARGE_INTEGER size = {};
+    MdrSize mdr = {MDR_SIZE_NOT_MDR, 0};
+    if (GetFileSizeEx(file, &size))
+        mdr = check_mdr_size(uint64_t(size.QuadPart));
+    if (mdr.verdict != MDR_SIZE_OK) {
+        CloseHandle(file);
+        show_error(mdr.verdict == MDR_SIZE_TOO_MANY_SECTORS ? TOO_MANY_SECTORS_TEXT : NOT_MDR_TEXT);
+        return;
+    }
+
+    if (image_modified)
+        set_image_modified(false);
+    catalogue.file_count = 0;
+    cartridge_image.sector_count = mdr.sector_count;
+    SendMessageA(main_window.catalogue_list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(main_window.catalogue_list, LVM_DELETEALLITEMS, 0, 0);
+    selection.selected_file = -1;
+    selection.selected_sector = -1;
+    discard_map_picture();
+
+    const DWORD wanted = DWORD(image_byte_count(cartridge_image));
+    DWORD read = 0;
+    bool complete = ReadFile(file, cartridge_image.storage, wanted, &read, nullptr) && read == wanted;
+    CloseHandle(file);
+    if (!complete) {
+        read_failed();
+        return;
+    }
+    set_label_text(main_window.path_label, path);
+    redraw(main_window.write_protected_label);
+    build_catalogue(false);
+}
+
+void open_image_file()
+{
+    char path[MAX_PATH];
+    OPENFILENAMEA dialog;
+    prepare_file_dialog(dialog, path, OPEN_FLAGS);
+    if (GetOpenFileNameA(&dialog))
+        load_image(path);
+}
+
+void load_dropped_file(HDROP drop)
+{
+    char path[MAX_PATH];
+    UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
+    // Released before loading: the path is copied, and a load may sit in a message box.
+    DragFinish(drop);
+    if (length != 0)
+        load_image(path);
+}
+
+void save_image_file()
+{
+    char path[MAX_PATH];
+    OPENFILENAMEA dialog;
+    prepare_file_dialog(dialog, path, SAVE_FLAGS);
+    dialog.lpstrDefExt = "mdr";
+    if (!GetSaveFileNameA(&dialog))
+        return;
+    SafeWrite write;
+    if (!begin_safe_write(write, path))
+        return;
+    if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
+        return;
+    if (!commit_safe_write(write))
+        return;
+    set_image_modified(false);
+}
+
+void toggle_write_protect()
+{
+    uint8_t& write_protect = cartridge_image.storage[write_protect_offset(cartridge_image)];
+    write_protect = write_protect == 0 ? 1 : 0;
+    redraw(main_window.write_protected_label);
+    if (!image_modified)
+        set_image_modified(true);
+}

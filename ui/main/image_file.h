@@ -1,0 +1,24 @@
+// Moving MDR images between disk and memory as the main window's commands:
+// "Open...", a dropped file, "Save...", the "Write protected" toggle, and
+// image_modified with the path label and the "Save..." button that follow it.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+constexpr const char OPEN_FAILED_CAPTION[] = "Warning: cannot open file!";
+constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";
+constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge holds at most 254.";
+constexpr const char READ_FAILED_TEXT[] = "Cannot read file!";
+
+// Reads the MDR file at `path` (at most 259 characters) into the image and
+// rebuilds the catalogue, or shows why it cannot. A file refused before
+// reading leaves the image, catalogue, Selection and image_modified as they were.
+void load_image(const char* path);
+// Command 1001: asks for a file, then load_image.
+void open_image_file();
+// WM_DROPFILES: load_image on the first dropped file; releases the drop.
+void load_dropped_file(HDROP drop);
+// Command 1002: asks for a name and writes the whole image there.
+void save_image_file();
+// Command 1020: write_protect 0 becomes 1, anything else 0; the image is then modified.
+void toggle_write_protect();

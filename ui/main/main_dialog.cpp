@@ -1,0 +1,192 @@
+// The main dialog (resource 1000): the start-up steps before it exists, its
+// initialisation, the label colours, and the hand-off of every command.
+#include "ui/main/main_dialog.h"
+#include <commctrl.h>
+#include <shellapi.h>
+#include "resources/resource_ids.h"
+#include "ui/main/catalogue_list.h"
+#include "ui/main/details_panel.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+#include "ui/main/sector_map.h"
+
+namespace {
+
+constexpr int DEFAULT_DPI = 120;
+
+enum LabelCondition {
+    LABEL_ALWAYS,
+    LABEL_HEADER_CHECKSUM_BAD,
+    LABEL_DATA_LENGTH_BAD,
+    LABEL_RECORD_CHECKSUM_BAD,
+    LABEL_DATA_CHECKSUM_BAD,
+    LABEL_IMAGE_MODIFIED,
+    LABEL_NOT_WRITE_PROTECTED,
+};
+
+enum LabelColour { LABEL_RED, LABEL_FAINT };
+
+struct LabelColourRule {
+    int control;
+    LabelCondition condition;
+    LabelColour colour;
+};
+
+// Searched in this order; the first control that matches decides.
+constexpr LabelColourRule LABEL_COLOUR_RULES[] = {
+    {IDC_WRONG_HEADER_FLAG, LABEL_ALWAYS, LABEL_RED},
+    {IDC_WRONG_RECORD_FLAG, LABEL_ALWAYS, LABEL_RED},
+    {IDC_HEADER_CHECKSUM, LABEL_HEADER_CHECKSUM_BAD, LABEL_RED},
+    {IDC_DATA_LENGTH, LABEL_DATA_LENGTH_BAD, LABEL_RED},
+    {IDC_RECORD_CHECKSUM, LABEL_RECORD_CHECKSUM_BAD, LABEL_RED},
+    {IDC_DATA_CHECKSUM, LABEL_DATA_CHECKSUM_BAD, LABEL_RED},
+    {IDC_PATH_LABEL, LABEL_IMAGE_MODIFIED, LABEL_RED},
+    {IDC_WRITE_PROTECTED, LABEL_NOT_WRITE_PROTECTED, LABEL_FAINT},
+};
+
+constexpr COLORREF RED_TEXT = 0x0000FF;
+// Taken from the button face as one 32-bit subtraction: each of red, green and
+// blue 0x20 darker for the usual light greys.
+constexpr COLORREF FAINT_DIFFERENCE = 0x202020;
+
+bool condition_holds(LabelCondition condition)
+{
+    switch (condition) {
+    case LABEL_ALWAYS: return true;
+    case LABEL_HEADER_CHECKSUM_BAD: return panel_flags.header_checksum_bad;
+    case LABEL_DATA_LENGTH_BAD: return panel_flags.data_length_bad;
+    case LABEL_RECORD_CHECKSUM_BAD: return panel_flags.record_checksum_bad;
+    case LABEL_DATA_CHECKSUM_BAD: return panel_flags.data_checksum_bad;
+    case LABEL_IMAGE_MODIFIED: return image_modified;
+    case LABEL_NOT_WRITE_PROTECTED: return write_protect(cartridge_image) == 0;
+    }
+    return false;
+}
+
+INT_PTR colour_label(HWND dialog, HDC dc, HWND label)
+{
+    for (const LabelColourRule& rule : LABEL_COLOUR_RULES) {
+        if (GetDlgItem(dialog, rule.control) != label)
+            continue;
+        if (!condition_holds(rule.condition))
+            return FALSE;
+        COLORREF face = GetSysColor(COLOR_BTNFACE);
+        SetBkColor(dc, face);
+        SetTextColor(dc, rule.colour == LABEL_RED ? RED_TEXT : face - FAINT_DIFFERENCE);
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return FALSE;
+}
+
+void keep_control_handles(HWND dialog)
+{
+    MainWindow& w = main_window;
+    w.main_dialog = dialog;
+    w.path_label = GetDlgItem(dialog, IDC_PATH_LABEL);
+    w.cartridge_label = GetDlgItem(dialog, IDC_CARTRIDGE_LABEL);
+    w.catalogue_list = GetDlgItem(dialog, IDC_CATALOGUE_LIST);
+    w.save_button = GetDlgItem(dialog, IDC_SAVE);
+    w.save_file_button = GetDlgItem(dialog, IDC_SAVE_FILE);
+    w.save_payload_button = GetDlgItem(dialog, IDC_SAVE_PAYLOAD);
+    w.save_tap_button = GetDlgItem(dialog, IDC_SAVE_TAP);
+    w.view_sector_button = GetDlgItem(dialog, IDC_VIEW_SECTOR);
+    w.write_protected_label = GetDlgItem(dialog, IDC_WRITE_PROTECTED);
+    for (int id = IDC_WRONG_HEADER_FLAG; id <= IDC_DATA_CHECKSUM; ++id)
+        w.panel[id - IDC_WRONG_HEADER_FLAG] = GetDlgItem(dialog, id);
+    w.panel_cartridge_name = GetDlgItem(dialog, IDC_PANEL_CARTRIDGE_NAME);
+    w.panel_file_name = GetDlgItem(dialog, IDC_PANEL_FILE_NAME);
+}
+
+INT_PTR initialise_dialog(HWND dialog)
+{
+    keep_control_handles(dialog);
+    if (!create_sector_map(dialog)) {
+        PostQuitMessage(0);
+        return TRUE;
+    }
+    // The column widths are measured in the dialog's own font.
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    create_catalogue_columns(main_window.catalogue_list, dc);
+    SelectObject(dc, old_font);
+    ReleaseDC(dialog, dc);
+    return TRUE;
+}
+
+INT_PTR notify(const NMHDR* header)
+{
+    switch (header->code) {
+    case LVN_COLUMNCLICK:
+        return on_column_click(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
+    case LVN_ITEMCHANGED:
+        return on_item_changed(reinterpret_cast<const NMLISTVIEW*>(header));
+    default:
+        return FALSE;
+    }
+}
+
+// The whole wParam is compared, so only notification code 0 (BN_CLICKED,
+// STN_CLICKED) acts: a double click on "Write protected" toggles it once.
+INT_PTR command(WPARAM wparam)
+{
+    switch (wparam) {
+    case IDC_OPEN:
+        open_image_file();
+        return TRUE;
+    case IDC_SAVE:
+        save_image_file();
+        return TRUE;
+    case IDC_WRITE_PROTECTED:
+        toggle_write_protect();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+void prepare_main_window(HINSTANCE instance)
+{
+    main_window.instance = instance;
+    INITCOMMONCONTROLSEX controls = {};
+    controls.dwSize = sizeof(INITCOMMONCONTROLSEX);
+    controls.dwICC = ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+    main_window.screen_dpi_x = DEFAULT_DPI;
+    main_window.screen_dpi_y = DEFAULT_DPI;
+    if (HDC screen = GetDC(nullptr)) {
+        main_window.screen_dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
+        main_window.screen_dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    compute_cell_size(main_window.screen_dpi_x, main_window.screen_dpi_y);
+}
+
+HWND create_main_dialog()
+{
+    return CreateDialogParamA(main_window.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog_proc, 0);
+}
+
+INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return initialise_dialog(dialog);
+    case WM_CLOSE:
+        // Ends at once: an unsaved image is not asked about.
+        PostQuitMessage(0);
+        return TRUE;
+    case WM_COMMAND:
+        return command(wparam);
+    case WM_NOTIFY:
+        return notify(reinterpret_cast<const NMHDR*>(lparam));
+    case WM_DROPFILES:
+        load_dropped_file(reinterpret_cast<HDROP>(wparam));
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        return colour_label(dialog, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    default:
+        return FALSE;
+    }
+}

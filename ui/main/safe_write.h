@@ -1,0 +1,28 @@
+// Writing a file without putting the file it replaces at risk: the bytes go to
+// a temporary file beside the destination, which replaces it only when complete.
+#pragma once
+#include <windows.h>
+
+constexpr const char SAVE_OPEN_FAILED_CAPTION[] = "Error: cannot open file for saving!";
+constexpr const char SAVE_WRITE_FAILED_TEXT[] = "Cannot write to file!";
+
+struct SafeWrite {
+    HANDLE file;                    // the temporary file; INVALID_HANDLE_VALUE when none is open
+    char destination[MAX_PATH];
+    char temporary[MAX_PATH];
+};
+
+// Checks that the destination could be written and creates the temporary file.
+// On failure shows the box whose text is the path and whose caption is
+// "Error: cannot open file for saving!", and returns false with nothing open.
+bool begin_safe_write(SafeWrite& write, const char* destination);
+// One WriteFile of the whole block. On failure or a short count shows "Cannot
+// write to file!", removes the temporary file and returns false.
+bool write_safe_block(SafeWrite& write, const void* bytes, DWORD count);
+// Closes the temporary file and puts it in the destination's place. On failure
+// shows "Cannot write to file!", removes the temporary file and returns false;
+// the destination is then as it was.
+bool commit_safe_write(SafeWrite& write);
+// Closes and removes the temporary file without a message; the destination is
+// as it was. Does nothing when nothing is open.
+void abandon_safe_write(SafeWrite& write);
