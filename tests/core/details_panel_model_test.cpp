@@ -1,0 +1,248 @@
+// The details panel's lines, visibility decisions and error flags for single
+// sectors, and which catalogue files the payload and TAP exports accept.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "tests/support/cartridge_builder.h"
+#include "ui/main/details_panel_model.h"
+
+namespace {
+
+CartridgeImage image;
+Catalogue catalogue;
+
+constexpr uint8_t STATUS_SOUND = SECTOR_TAKEN;
+constexpr uint8_t STATUS_FREE = SECTOR_FREE | SECTOR_TAKEN;
+constexpr uint8_t STATUS_BAD = SECTOR_BAD | SECTOR_TAKEN;
+
+// A sound last record of a file on sector 0 of a fresh one-sector cartridge.
+uint8_t* sound_sector()
+{
+    format_cartridge(image, 1, "CART");
+    write_record(image, 0, "prog", RECORD_FLAG_FILE | RECORD_FLAG_EOF, 3, 200);
+    return sector_at(image, 0);
+}
+
+SectorDetails describe(const uint8_t* sector, uint8_t status, PanelFlags& flags)
+{
+    SectorDetails details;
+    init_sector_details(details);
+    describe_sector(sector, status, details, flags);
+    return details;
+}
+
+TEST(DescribeSector, shows_every_field_of_a_sound_sector)
+{
+    uint8_t* s = sound_sector();
+    s[SECTOR_NUMBER] = 31;
+    seal_sector(s);
+    PanelFlags flags = {true, true, true, true, false};
+    SectorDetails d = describe(s, STATUS_SOUND, flags);
+    EXPECT_FALSE(d.wrong_header_flag);
+    EXPECT_FALSE(d.wrong_record_flag);
+    EXPECT_TRUE(d.end_of_file);
+    EXPECT_STREQ(d.sector_number_line.text, "Sector number: 31");
+    EXPECT_STREQ(d.cartridge_name, "CART      ");
+    EXPECT_STREQ(d.file_name, "prog      ");
+    EXPECT_EQ(std::string(d.header_checksum_line.text), "Header checksum: " + std::to_string(s[HEADER_CHECKSUM]));
+    EXPECT_STREQ(d.record_number_line.text, "Record number: 3");
+    EXPECT_EQ(std::string(d.record_checksum_line.text), "Record checksum: " + std::to_string(s[RECORD_CHECKSUM]));
+    EXPECT_EQ(std::string(d.data_checksum_line.text), "Data checksum: " + std::to_string(s[DATA_CHECKSUM]));
+    EXPECT_STREQ(d.type_line, "Type: file");
+    EXPECT_STREQ(data_length_text(d), "Data length: 200");
+    EXPECT_FALSE(flags.header_checksum_bad);
+    EXPECT_FALSE(flags.record_checksum_bad);
+    EXPECT_FALSE(flags.data_checksum_bad);
+    EXPECT_FALSE(flags.data_length_bad);
+    EXPECT_FALSE(flags.details_cleared);  // the panel's own business, not the description's
+}
+
+TEST(DescribeSector, shows_stored_checksums_and_flags_each_one_that_does_not_match_its_bytes)
+{
+    struct Case {
+        const char* what;
+        int offset;           // byte changed after sealing
+        uint8_t value;
+        bool header_bad, record_bad, data_bad;
+    };
+    const Case cases[] = {
+        {"sealed", -1, 0, false, false, false},
+        {"cartridge name changed", CARTRIDGE_NAME + 2, 'X', true, false, false},
+        {"header checksum 255 never matches", HEADER_CHECKSUM, 255, true, false, false},
+        {"record number changed", RECORD_NUMBER, 9, false, true, false},
+        {"record checksum 255", RECORD_CHECKSUM, 255, false, true, false},
+        {"data byte past record_length changed", DATA + 400, 0x55, false, false, true},
+        {"last data byte changed", DATA + 511, 0x55, false, false, true},
+        {"data checksum 255", DATA_CHECKSUM, 255, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t* s = sound_sector();
+        if (c.offset >= 0)
+            s[c.offset] = c.value;
+        PanelFlags flags = {!c.header_bad, !c.record_bad, !c.data_bad, true, true};
+        SectorDetails d = describe(s, STATUS_BAD, flags);
+        EXPECT_EQ(flags.header_checksum_bad, c.header_bad);
+        EXPECT_EQ(flags.record_checksum_bad, c.record_bad);
+        EXPECT_EQ(flags.data_checksum_bad, c.data_bad);
+        EXPECT_EQ(std::string(d.header_checksum_line.text), "Header checksum: " + std::to_string(s[HEADER_CHECKSUM]));
+        EXPECT_EQ(std::string(d.record_checksum_line.text), "Record checksum: " + std::to_string(s[RECORD_CHECKSUM]));
+        EXPECT_EQ(std::string(d.data_checksum_line.text), "Data checksum: " + std::to_string(s[DATA_CHECKSUM]));
+    }
+}
+
+TEST(DescribeSector, flags_a_data_length_that_breaks_the_record_length_rule)
+{
+    struct Case { uint8_t record_flag; int length; bool bad; };
+    const Case cases[] = {
+        {RECORD_FLAG_FILE | RECORD_FLAG_EOF, 513, true}, {RECORD_FLAG_FILE, 513, true},
+        {RECORD_FLAG_FILE, 100, true},                   {RECORD_FLAG_EOF, 100, false},
+        {RECORD_FLAG_FILE | RECORD_FLAG_EOF, 100, false}, {RECORD_FLAG_FILE, 512, false},
+        {RECORD_FLAG_FILE | RECORD_FLAG_EOF, 512, false}, {0, 512, false},
+        {RECORD_FLAG_EOF, 0, false},                     {RECORD_FLAG_FILE, 0, true},
+        {RECORD_FLAG_FILE, 65535, true},
+    };
+    for (const Case& c : cases) {
+        uint8_t* s = sound_sector();
+        s[RECORD_FLAG] = c.record_flag;
+        set_record_length(s, c.length);
+        seal_sector(s);
+        PanelFlags flags = {false, false, false, !c.bad, true};
+        SectorDetails d = describe(s, STATUS_SOUND, flags);
+        EXPECT_EQ(flags.data_length_bad, c.bad) << int(c.record_flag) << " " << c.length;
+        EXPECT_EQ(std::string(data_length_text(d)), "Data length: " + std::to_string(c.length));
+    }
+}
+
+TEST(DescribeSector, every_line_has_room_for_its_widest_value)
+{
+    uint8_t* s = sound_sector();
+    set_record_length(s, 65535);
+    s[SECTOR_NUMBER] = 255;
+    s[HEADER_CHECKSUM] = 255;
+    s[RECORD_NUMBER] = 255;
+    s[RECORD_CHECKSUM] = 255;
+    s[DATA_CHECKSUM] = 255;
+    PanelFlags flags = {};
+    SectorDetails d = describe(s, STATUS_SOUND, flags);
+    EXPECT_STREQ(d.sector_number_line.text, "Sector number: 255");
+    EXPECT_STREQ(d.header_checksum_line.text, "Header checksum: 255");
+    EXPECT_STREQ(d.record_number_line.text, "Record number: 255");
+    EXPECT_STREQ(d.record_checksum_line.text, "Record checksum: 255");
+    EXPECT_STREQ(d.data_checksum_line.text, "Data checksum: 255");
+    EXPECT_STREQ(data_length_text(d), "Data length: 65535");
+}
+
+TEST(DescribeSector, a_free_sector_has_no_type_or_data_length_and_keeps_the_length_flag)
+{
+    format_cartridge(image, 1, "CART");
+    const uint8_t* s = sector_at(image, 0);
+    for (bool before : {false, true}) {
+        PanelFlags flags = {true, true, true, before, false};
+        SectorDetails d = describe(s, STATUS_FREE, flags);
+        EXPECT_TRUE(d.sector_free);
+        EXPECT_STREQ(d.type_line, "");
+        EXPECT_STREQ(data_length_text(d), "");
+        EXPECT_EQ(flags.data_length_bad, before);
+        EXPECT_FALSE(flags.header_checksum_bad);
+        EXPECT_STREQ(d.sector_number_line.text, "Sector number: 1");
+        EXPECT_STREQ(d.record_number_line.text, "Record number: 0");
+        EXPECT_STREQ(d.cartridge_name, "CART      ");
+        EXPECT_FALSE(d.end_of_file);
+    }
+}
+
+TEST(DescribeSector, a_line_reused_for_a_shorter_number_keeps_no_old_digits)
+{
+    SectorDetails d;
+    init_sector_details(d);
+    PanelFlags flags = {};
+    uint8_t* s = sound_sector();
+    s[SECTOR_NUMBER] = 254;
+    set_record_length(s, 512);
+    describe_sector(s, STATUS_SOUND, d, flags);
+    EXPECT_STREQ(d.sector_number_line.text, "Sector number: 254");
+    // A free sector in between must not spoil the data-length line's prefix.
+    format_cartridge(image, 1, "CART");
+    describe_sector(sector_at(image, 0), STATUS_FREE, d, flags);
+    s = sound_sector();
+    s[SECTOR_NUMBER] = 0;
+    set_record_length(s, 7);
+    describe_sector(s, STATUS_SOUND, d, flags);
+    EXPECT_STREQ(d.sector_number_line.text, "Sector number: 0");
+    EXPECT_STREQ(data_length_text(d), "Data length: 7");
+}
+
+TEST(DescribeSector, shows_the_kind_and_the_warning_labels_from_the_flag_bits)
+{
+    struct Case {
+        uint8_t header_flag, record_flag;
+        bool wrong_header, wrong_record, end_of_file;
+        const char* type;
+    };
+    const Case cases[] = {
+        {1, 6, false, false, true, "Type: file"},   {0, 6, true, false, true, "Type: file"},
+        {0xFE, 4, true, false, false, "Type: file"}, {0xFF, 2, false, false, true, "Type: stream"},
+        {1, 0, false, false, false, "Type: stream"}, {1, 1, false, true, false, "Type: stream"},
+        {1, 7, false, true, true, "Type: file"},    {1, 0xF8, false, false, false, "Type: stream"},
+    };
+    for (const Case& c : cases) {
+        uint8_t* s = sound_sector();
+        s[HEADER_FLAG] = c.header_flag;
+        s[RECORD_FLAG] = c.record_flag;
+        seal_sector(s);
+        PanelFlags flags = {};
+        SectorDetails d = describe(s, STATUS_BAD, flags);
+        SCOPED_TRACE(std::to_string(c.header_flag) + " " + std::to_string(c.record_flag));
+        EXPECT_EQ(d.wrong_header_flag, c.wrong_header);
+        EXPECT_EQ(d.wrong_record_flag, c.wrong_record);
+        EXPECT_EQ(d.end_of_file, c.end_of_file);
+        EXPECT_STREQ(d.type_line, c.type);
+        // A wrong flag bit shows only through its label, not through the checksum flags.
+        EXPECT_FALSE(flags.header_checksum_bad);
+        EXPECT_FALSE(flags.record_checksum_bad);
+    }
+}
+
+TEST(DescribeSector, names_go_through_the_spectrum_name_formatter)
+{
+    uint8_t* s = sound_sector();
+    const uint8_t cartridge[10] = {0x60, 'a', 0x7F, ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const uint8_t file[10] = {0xF9, 'x', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(s + CARTRIDGE_NAME, cartridge, 10);
+    std::memcpy(s + FILE_NAME, file, 10);
+    PanelFlags flags = {};
+    SectorDetails d = describe(s, STATUS_BAD, flags);
+    EXPECT_STREQ(d.cartridge_name, "\xA3" "a\xA9       ");
+    EXPECT_STREQ(d.file_name, "RANDOMIZE x        ");
+}
+
+// Files on a 40-sector cartridge, one per case, each with the given contents size.
+TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
+{
+    format_cartridge(image, 40);
+    uint8_t contents[1100] = {};
+    struct Case { const char* name; bool is_file; int size; bool exportable; };
+    const Case cases[] = {
+        {"nine", true, 9, false},      {"ten", true, 10, true},   {"empty", true, 0, false},
+        {"stream", false, 600, false}, {"long", true, 1100, true}, {"one", true, 1, false},
+    };
+    int sector = 0;
+    for (const Case& c : cases) {
+        int sectors[3] = {sector, sector + 1, sector + 2};
+        sector += write_file(image, sectors, c.name, c.is_file, contents, c.size);
+    }
+    // A file whose record 0 is lost: its chain starts at record 1, big as it is.
+    lay_records(image, sector, "1c", "lost", 400);
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(catalogue.file_count, 7);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size) << cases[k].name;
+        EXPECT_EQ(payload_exportable(image, catalogue, k), cases[k].exportable) << cases[k].name;
+    }
+    EXPECT_GT(catalogue.entries[6].file_size, 9);
+    EXPECT_FALSE(payload_exportable(image, catalogue, 6));
+    EXPECT_FALSE(payload_exportable(image, catalogue, -1));
+    EXPECT_FALSE(payload_exportable(image, catalogue, 7));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The catalogue list (control 1005): columns, rows, sorting and selection.
+// Row texts and the sort order come from catalogue_list_model.h.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "ui/main/catalogue_list_model.h"
+
+extern int last_sort_column;            // column last sorted ascending, -1 after a descending sort
+extern bool list_notifications_enabled;  // false only inside select_file_in_list
+
+// Sets the list's version and full-row selection, then creates the four
+// columns E, T, Name and Size; `dc` has the dialog's font selected.
+void create_catalogue_columns(HWND list, HDC dc);
+// One row per catalogue file, row i with item parameter i; the list is empty before.
+void fill_catalogue_list();
+BOOL on_column_click(int column);
+int CALLBACK compare_catalogue_items(LPARAM a, LPARAM b, LPARAM sort_param);
+BOOL on_item_changed(const NMLISTVIEW* notification);
+// Selects the row of `file` (or none for -1) without the list reporting it back.
+void select_file_in_list(int file);

@@ -1,0 +1,62 @@
+// Row texts and sort order of the catalogue list. Platform-free.
+#include "ui/main/catalogue_list_model.h"
+#include <cstring>
+
+namespace {
+constexpr int LIST_TEXT_END = sizeof(ListText::text) - 1;  // the fixed terminator
+}
+
+const char* list_char_text(ListText& buffer, char c)
+{
+    buffer.text[LIST_TEXT_END] = '\0';
+    buffer.text[LIST_TEXT_END - 1] = c;
+    return buffer.text + LIST_TEXT_END - 1;
+}
+
+const char* list_number_text(ListText& buffer, uint32_t value)
+{
+    buffer.text[LIST_TEXT_END] = '\0';
+    char* p = buffer.text + LIST_TEXT_END;
+    do {
+        *--p = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    return p;
+}
+
+char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int file)
+{
+    return damaged(image, catalogue, file) ? '*' : ' ';
+}
+
+char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int file)
+{
+    return file_kind_is_file(image, catalogue, file) ? 'F' : 'S';
+}
+
+int column_sort_param(int column, int& last_sort_column)
+{
+    bool again = column == last_sort_column;
+    last_sort_column = again ? -1 : column;
+    return 2 * column + (again ? 1 : 0);
+}
+
+int compare_catalogue_entries(const CartridgeImage& image, const Catalogue& catalogue, int a, int b,
+                              int sort_param)
+{
+    int direction = sort_param % 2 == 0 ? 1 : -1;
+    switch (sort_param / 2) {
+    case COLUMN_NAME: {
+        int order = std::memcmp(file_name(sector_at(image, first_sector(catalogue, a))),
+                                file_name(sector_at(image, first_sector(catalogue, b))), SPECTRUM_NAME_LENGTH);
+        return direction * ((order > 0) - (order < 0));
+    }
+    case COLUMN_SIZE:
+        return direction * (catalogue.entries[a].file_size - catalogue.entries[b].file_size);
+    case COLUMN_E:
+    case COLUMN_T:
+        return a - b;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,102 @@
+// The details panel's controls: fills them from one sector of the image or
+// empties them, and enables the buttons that act on the Selection.
+#include "ui/main/details_panel.h"
+#include "resources/resource_ids.h"
+#include "ui/main/label_text.h"
+#include "ui/main/program_state.h"
+
+PanelFlags panel_flags = {false, false, false, false, true};
+
+namespace {
+
+// The lines are rewritten in place on every update; they live as long as the program.
+SectorDetails details;
+bool details_initialised = false;
+
+HWND panel_control(int id)
+{
+    return main_window.panel[id - IDC_WRONG_HEADER_FLAG];
+}
+
+void show_control(HWND control, bool visible)
+{
+    ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void set_panel_text(int id, const char* text)
+{
+    set_label_text(panel_control(id), text);
+}
+
+void show_panel_control(int id, bool visible)
+{
+    show_control(panel_control(id), visible);
+}
+
+}  // namespace
+
+void show_sector_details(int sector)
+{
+    if (sector >= 0)
+        update_details_panel(sector);
+    else if (!panel_flags.details_cleared)
+        clear_details_panel();
+    EnableWindow(main_window.view_sector_button, sector != -1);
+}
+
+void update_details_panel(int sector)
+{
+    if (!details_initialised) {
+        init_sector_details(details);
+        details_initialised = true;
+    }
+    // All flags are decided before any text is set, so a label that repaints
+    // while its text changes is already coloured for the new sector.
+    describe_sector(sector_at(cartridge_image, sector), catalogue.sector_status[sector], details, panel_flags);
+    show_panel_control(IDC_WRONG_HEADER_FLAG, details.wrong_header_flag);
+    set_panel_text(IDC_SECTOR_NUMBER, details.sector_number_line.text);
+    SetWindowTextA(main_window.panel_cartridge_name, details.cartridge_name);
+    set_panel_text(IDC_HEADER_CHECKSUM, details.header_checksum_line.text);
+    show_panel_control(IDC_WRONG_RECORD_FLAG, details.wrong_record_flag);
+    SetWindowTextA(main_window.panel_file_name, details.file_name);
+    set_panel_text(IDC_RECORD_NUMBER, details.record_number_line.text);
+    show_panel_control(IDC_END_OF_FILE, details.end_of_file);
+    set_panel_text(IDC_RECORD_CHECKSUM, details.record_checksum_line.text);
+    set_panel_text(IDC_DATA_CHECKSUM, details.data_checksum_line.text);
+    set_panel_text(IDC_TYPE, details.type_line);
+    set_panel_text(IDC_DATA_LENGTH, data_length_text(details));
+    if (panel_flags.details_cleared) {
+        show_panel_control(IDC_CARTRIDGE_NAME_CAPTION, true);
+        show_control(main_window.panel_cartridge_name, true);
+        show_panel_control(IDC_FILE_NAME_CAPTION, true);
+        show_control(main_window.panel_file_name, true);
+        panel_flags.details_cleared = false;
+    }
+}
+
+void clear_details_panel()
+{
+    show_panel_control(IDC_WRONG_HEADER_FLAG, false);
+    set_panel_text(IDC_SECTOR_NUMBER, "");
+    show_panel_control(IDC_CARTRIDGE_NAME_CAPTION, false);
+    show_control(main_window.panel_cartridge_name, false);
+    set_panel_text(IDC_HEADER_CHECKSUM, "");
+    show_panel_control(IDC_WRONG_RECORD_FLAG, false);
+    show_panel_control(IDC_FILE_NAME_CAPTION, false);
+    show_control(main_window.panel_file_name, false);
+    set_panel_text(IDC_TYPE, "");
+    set_panel_text(IDC_RECORD_NUMBER, "");
+    set_panel_text(IDC_DATA_LENGTH, "");
+    show_panel_control(IDC_END_OF_FILE, false);
+    set_panel_text(IDC_RECORD_CHECKSUM, "");
+    set_panel_text(IDC_DATA_CHECKSUM, "");
+    panel_flags.details_cleared = true;
+}
+
+void update_file_buttons()
+{
+    EnableWindow(main_window.save_file_button, selection.selected_file != -1);
+    bool payload = payload_exportable(cartridge_image, catalogue, selection.selected_file);
+    EnableWindow(main_window.save_payload_button, payload);
+    EnableWindow(main_window.save_tap_button, payload);
+}

@@ -1,0 +1,16 @@
+// The sector details panel (controls 1009, 1010, 1021..1032) and the enabling
+// of the buttons that act on the Selection. The texts and flags come from
+// details_panel_model.h; this sets them on the controls.
+#pragma once
+#include "ui/main/details_panel_model.h"
+
+// Read by the main dialog's WM_CTLCOLORSTATIC to draw bad values in red.
+extern PanelFlags panel_flags;
+
+// From the map's paint when selected_sector has changed: fills or clears the
+// panel and enables "View sector" for a sector.
+void show_sector_details(int sector);
+void update_details_panel(int sector);
+void clear_details_panel();
+// From the map's paint when selected_file has changed: the three export buttons.
+void update_file_buttons();

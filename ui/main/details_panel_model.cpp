@@ -1,0 +1,77 @@
+// The details panel's lines and error flags for one sector, and the test the
+// payload and TAP exports share. Platform-free.
+#include "ui/main/details_panel_model.h"
+#include <cstring>
+
+namespace {
+
+void set_prefix(PanelLine& line, const char* prefix)
+{
+    line.prefix_length = int(std::strlen(prefix));
+    std::memcpy(line.text, prefix, size_t(line.prefix_length) + 1);
+}
+
+}  // namespace
+
+void init_sector_details(SectorDetails& details)
+{
+    set_prefix(details.sector_number_line, "Sector number: ");
+    set_prefix(details.header_checksum_line, "Header checksum: ");
+    set_prefix(details.record_number_line, "Record number: ");
+    set_prefix(details.record_checksum_line, "Record checksum: ");
+    set_prefix(details.data_checksum_line, "Data checksum: ");
+    set_prefix(details.data_length_line, "Data length: ");
+    details.type_line = "";
+    details.cartridge_name[0] = '\0';
+    details.file_name[0] = '\0';
+}
+
+void set_line_number(PanelLine& line, unsigned value)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    // The buffer holds every prefix with its field's widest value; the bound only guards it.
+    char* p = line.text + line.prefix_length;
+    while (n && p < line.text + PANEL_LINE_BUFFER - 1)
+        *p++ = digits[--n];
+    *p = '\0';
+}
+
+void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags)
+{
+    details.wrong_header_flag = (header_flag(sector) & 1) == 0;
+    set_line_number(details.sector_number_line, sector_number(sector));
+    format_spectrum_name(cartridge_name(sector), details.cartridge_name);
+    flags.header_checksum_bad = header_checksum(sector) != sum_mod_255(sector, HEADER_CHECKSUM);
+    set_line_number(details.header_checksum_line, header_checksum(sector));
+    details.wrong_record_flag = (record_flag(sector) & RECORD_FLAG_INVALID) != 0;
+    format_spectrum_name(file_name(sector), details.file_name);
+    set_line_number(details.record_number_line, record_number(sector));
+    details.end_of_file = is_end_of_file(sector);
+    flags.record_checksum_bad =
+        record_checksum(sector) != sum_mod_255(sector + RECORD_FLAG, RECORD_CHECKSUM - RECORD_FLAG);
+    set_line_number(details.record_checksum_line, record_checksum(sector));
+    flags.data_checksum_bad = !data_checksum_valid(sector);
+    set_line_number(details.data_checksum_line, data_checksum(sector));
+    details.sector_free = (status & SECTOR_FREE) != 0;
+    if (details.sector_free) {
+        details.type_line = "";
+    } else {
+        details.type_line = is_file_kind(sector) ? "Type: file" : "Type: stream";
+        flags.data_length_bad = !record_length_valid(sector);
+        set_line_number(details.data_length_line, unsigned(record_length(sector)));
+    }
+}
+
+bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file)
+{
+    if (file < 0 || file >= catalogue.file_count)
+        return false;
+    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
+    return is_file_kind(first) && record_number(first) == 0 &&
+           catalogue.entries[file].file_size > FILE_HEADER_SIZE;
+}

@@ -1,0 +1,62 @@
+// The sector details panel without windows: the lines it shows for a sector,
+// its four error flags, and which files the payload and TAP exports accept.
+// Platform-free.
+#pragma once
+#include <cstdint>
+#include "image/cartridge_image.h"
+#include "image/catalogue.h"
+#include "text/spectrum_name.h"
+
+struct PanelFlags {
+    bool header_checksum_bad;
+    bool record_checksum_bad;
+    bool data_checksum_bad;
+    bool data_length_bad;
+    bool details_cleared;  // the panel shows no sector
+};
+
+// The longest lines, "Header checksum: " and "Record checksum: " with 3
+// digits, and a terminator; "Data length: " with 5 digits is shorter.
+constexpr int PANEL_LINE_BUFFER = sizeof "Header checksum: 255";
+
+// A numeric line: a fixed prefix with the digits written in place after it.
+struct PanelLine {
+    char text[PANEL_LINE_BUFFER];
+    int prefix_length;
+};
+
+// What the panel shows for one sector.
+struct SectorDetails {
+    bool wrong_header_flag;  // "Wrong header flag" visible
+    bool wrong_record_flag;  // "Wrong record flag" visible
+    bool end_of_file;        // "End of file" visible
+    bool sector_free;        // the type and data-length lines are empty
+    PanelLine sector_number_line;
+    PanelLine header_checksum_line;
+    PanelLine record_number_line;
+    PanelLine record_checksum_line;
+    PanelLine data_checksum_line;
+    PanelLine data_length_line;  // not shown when sector_free: see data_length_text
+    const char* type_line;       // "Type: file", "Type: stream", or "" when sector_free
+    char cartridge_name[NAME_TEXT_BUFFER];
+    char file_name[NAME_TEXT_BUFFER];
+};
+
+// Sets the prefix of every numeric line; digits come later, from describe_sector.
+void init_sector_details(SectorDetails& details);
+// Writes `value` in unsigned decimal, without leading zeros, after the line's prefix.
+void set_line_number(PanelLine& line, unsigned value);
+// Fills `details` from the 543 bytes of `sector` with SectorStatus `status`
+// and sets the error flags it colours by. For a free sector data_length_bad
+// keeps its value: with no text in its line it shows nothing.
+void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags);
+
+// The text of the data-length line: empty for a free sector.
+inline const char* data_length_text(const SectorDetails& details)
+{
+    return details.sector_free ? "" : details.data_length_line.text;
+}
+
+// The payload and TAP exports need a file (not a stream) that starts at
+// record 0 and holds more than its 9-byte FileHeader. `file` may be -1.
+bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file);

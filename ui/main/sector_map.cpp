@@ -1,0 +1,183 @@
+// The sector map window (class "S"): its creation below the dialog's buttons,
+// the paint where map, details panel and buttons catch up with the Selection,
+// and the clicks that select a sector or its file.
+#include "ui/main/sector_map.h"
+#include "resources/resource_ids.h"
+#include "ui/main/catalogue_list.h"
+#include "ui/main/details_panel.h"
+#include "ui/main/program_state.h"
+
+MapState sector_map_state = {-1, -1, {}, nullptr};
+
+namespace {
+
+struct MapBitmapInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[MAP_PALETTE_SIZE];
+};
+
+MapBitmapInfo map_bitmap_info;
+HFONT map_label_font;
+ATOM map_class;
+
+void complete_map_bitmap_info(const MapGeometry& g)
+{
+    BITMAPINFOHEADER& h = map_bitmap_info.header;
+    h = {};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = g.map_width + 1;
+    h.biHeight = -(g.map_height + 1);  // negative: row 0 is the top row
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = BI_RGB;
+    h.biClrUsed = MAP_PALETTE_SIZE;
+    h.biClrImportant = MAP_PALETTE_SIZE;
+    for (int i = 0; i < MAP_PALETTE_SIZE; ++i)
+        map_bitmap_info.colours[i] = {MAP_PALETTE[i].blue, MAP_PALETTE[i].green, MAP_PALETTE[i].red, 0};
+}
+
+void paint_sector_map(HWND window)
+{
+    if (!GetUpdateRect(window, nullptr, FALSE))
+        return;
+    MapCatchUp changed = catch_up_map(sector_map_state, catalogue, cartridge_image.sector_count,
+                                      selection.selected_file, selection.selected_sector);
+    if (changed.file_changed)
+        update_file_buttons();
+    if (changed.sector_changed)
+        show_sector_details(selection.selected_sector);
+
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (!dc)
+        return;
+    const MapGeometry& g = sector_map_state.geometry;
+    const RECT& r = paint.rcPaint;
+    SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(r.bottom - r.top), r.left,
+                      (g.map_height + 1) - r.bottom, 0, UINT(g.map_height + 1), sector_map_state.map_pixels,
+                      reinterpret_cast<const BITMAPINFO*>(&map_bitmap_info), DIB_RGB_COLORS);
+    HGDIOBJ old_font = SelectObject(dc, map_label_font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_CENTER);
+    MapLabel labels[CARTRIDGE_MAX_SECTORS];
+    int count = map_labels(g, cartridge_image, catalogue, selection.selected_file, labels);
+    for (int i = 0; i < count; ++i)
+        TextOutA(dc, labels[i].x, labels[i].y, labels[i].text, 2);
+    SelectObject(dc, old_font);
+    EndPaint(window, &paint);
+}
+
+// Mouse coordinates are signed 16-bit values in lParam.
+int sector_under_mouse(LPARAM position)
+{
+    int x = short(LOWORD(position));
+    int y = short(HIWORD(position));
+    return sector_at_point(sector_map_state.geometry, x, y, cartridge_image.sector_count);
+}
+
+LRESULT CALLBACK sector_map_proc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        int s = sector_under_mouse(l);
+        if (s != NO_SECTOR) {
+            selection.selected_sector = s;
+            invalidate_sector_map();
+        }
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        int s = sector_under_mouse(l);
+        if (s == NO_SECTOR)
+            return 0;
+        int file = catalogue.sector_owner[s] - 1;
+        if (file != selection.selected_file)
+            select_file_in_list(file);
+        return 0;
+    }
+    case WM_PAINT:
+        paint_sector_map(window);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, w, l);
+    }
+}
+
+}  // namespace
+
+void compute_cell_size(int dpi_x, int dpi_y)
+{
+    sector_map_state.geometry.cell_width = cell_width_for_dpi(dpi_x);
+    sector_map_state.geometry.cell_height = cell_height_for_dpi(dpi_y);
+}
+
+bool create_sector_map(HWND dialog)
+{
+    RECT button = {};
+    GetWindowRect(GetDlgItem(dialog, IDC_SAVE_FILE), &button);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    const int client_width = client.right;
+    const int client_height = client.bottom;
+    const MapGeometry g = map_geometry(sector_map_state.geometry.cell_width, sector_map_state.geometry.cell_height,
+                                       client_width, button.left);
+
+    // Allocated once for the life of the program. A test process creates the
+    // dialog many times at one resolution: the buffer is reused, back to black.
+    uint8_t*& pixels = sector_map_state.map_pixels;
+    if (pixels && map_pixel_bytes(g) != map_pixel_bytes(sector_map_state.geometry)) {
+        HeapFree(GetProcessHeap(), 0, pixels);
+        pixels = nullptr;
+    }
+    if (!pixels) {
+        pixels = static_cast<uint8_t*>(
+            HeapAlloc(GetProcessHeap(), HEAP_NO_SERIALIZE | HEAP_ZERO_MEMORY, SIZE_T(map_pixel_bytes(g))));
+        if (!pixels)
+            return false;
+    } else {
+        ZeroMemory(pixels, SIZE_T(map_pixel_bytes(g)));
+    }
+    sector_map_state.geometry = g;
+    sector_map_state.painted_file = -1;
+    sector_map_state.framed_sector = -1;
+
+    complete_map_bitmap_info(g);
+    if (!map_label_font)
+        map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
+
+    HINSTANCE instance = main_window.instance ? main_window.instance : GetModuleHandleA(nullptr);
+    if (!map_class) {
+        WNDCLASSA window_class = {};
+        window_class.style = CS_DBLCLKS;
+        window_class.lpfnWndProc = sector_map_proc;
+        window_class.hInstance = instance;
+        window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        window_class.lpszClassName = "S";
+        map_class = RegisterClassA(&window_class);
+    }
+
+    RECT frame = {};
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top + dialog_growth(client_height, button.bottom, g),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
+    main_window.sector_map =
+        CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAKEINTATOM(map_class), nullptr, WS_CHILD | WS_VISIBLE,
+                        map_x(client_width, g), client_height, g.map_width + 1, g.map_height + 1, dialog, nullptr,
+                        instance, nullptr);
+    return true;
+}
+
+void discard_map_picture()
+{
+    discard_map_picture(sector_map_state);
+}
+
+void invalidate_sector_map()
+{
+    // A null window would make RedrawWindow repaint the whole desktop.
+    if (main_window.sector_map)
+        RedrawWindow(main_window.sector_map, nullptr, nullptr, RDW_INVALIDATE);
+}
