@@ -9,14 +9,13 @@
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
+#include "ui/main/save_dialog.h"
 #include "ui/main/sector_map.h"
 
 namespace {
 
 constexpr const char MDR_FILTER[] = "MDR files\0*.MDR\0";
 constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_DONTADDTORECENT;
-constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE |
-                             OFN_LONGNAMES | OFN_DONTADDTORECENT;
 
 void show_error(const char* text)
 {
@@ -43,19 +42,6 @@ void set_image_modified(bool modified)
     EnableWindow(save, modified);
 }
 
-// The dialogs of "Open..." and "Save..." differ only in these.
-void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], DWORD flags)
-{
-    path[0] = '\0';
-    dialog = {};
-    dialog.lStructSize = sizeof(OPENFILENAMEA);
-    dialog.hwndOwner = main_window.main_dialog;
-    dialog.lpstrFilter = MDR_FILTER;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.Flags = flags;
-}
 
 // What every outcome of a read leaves is final before its box is shown:
 // the window repaints behind a modal box.
@@ -116,9 +102,15 @@ void load_image(const char* path)
 
 void open_image_file()
 {
-    char path[MAX_PATH];
-    OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, OPEN_FLAGS);
+    char path[MAX_PATH] = "";
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof(OPENFILENAMEA);
+    dialog.hwndOwner = main_window.main_dialog;
+    dialog.lpstrFilter = MDR_FILTER;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.Flags = OPEN_FLAGS;
     if (GetOpenFileNameA(&dialog))
         load_image(path);
 }
@@ -136,10 +128,7 @@ void load_dropped_file(HDROP drop)
 void save_image_file()
 {
     char path[MAX_PATH];
-    OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, SAVE_FLAGS);
-    dialog.lpstrDefExt = "mdr";
-    if (!GetSaveFileNameA(&dialog))
+    if (!ask_save_path(path, MDR_FILTER, "mdr"))
         return;
     SafeWrite write;
     if (!begin_safe_write(write, path))

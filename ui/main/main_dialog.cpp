@@ -4,8 +4,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include "resources/resource_ids.h"
+#include "ui/editor/data_window.h"
 #include "ui/main/catalogue_list.h"
 #include "ui/main/details_panel.h"
+#include "ui/main/export_commands.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
@@ -139,6 +141,18 @@ INT_PTR command(WPARAM wparam)
     case IDC_WRITE_PROTECTED:
         toggle_write_protect();
         return TRUE;
+    case IDC_SAVE_FILE:
+        export_file_data(selection.selected_file, EXPORT_RAW);
+        return TRUE;
+    case IDC_SAVE_PAYLOAD:
+        export_file_data(selection.selected_file, EXPORT_PAYLOAD);
+        return TRUE;
+    case IDC_SAVE_TAP:
+        export_tap(selection.selected_file);
+        return TRUE;
+    case IDC_VIEW_SECTOR:
+        view_sector();
+        return TRUE;
     default:
         return FALSE;
     }
@@ -148,6 +162,7 @@ INT_PTR command(WPARAM wparam)
 
 void prepare_main_window(HINSTANCE instance)
 {
+    init_tap_prefix(tap_prefix);
     main_window.instance = instance;
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof(INITCOMMONCONTROLSEX);

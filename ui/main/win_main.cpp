@@ -5,8 +5,6 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    // TAP PREFIX: the export code's prefix constants are written here, first:
-    // init_tap_prefix(tap_prefix);
     prepare_main_window(instance);
     HWND dialog = create_main_dialog();
     if (!dialog)

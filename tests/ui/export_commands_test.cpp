@@ -1,0 +1,196 @@
+// The three export buttons of the main dialog: which files they are offered
+// for, the files they write through the real save dialog, and their failures.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "export/file_export.h"
+#include "export/tap_export.h"
+#include "resources/resource_ids.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+
+namespace {
+
+class ExportTest : public MainDialogTest {};
+
+void load_sample(const char* name)
+{
+    std::string path = windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
+    load_image(path.c_str());
+    paint_now(main_window.main_dialog);
+}
+
+// Selects a file as the user does: a click on its row, then the map's paint.
+void select_file(int file)
+{
+    HWND list = main_window.catalogue_list;
+    LVFINDINFOA find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = file;
+    int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
+    ASSERT_GE(row, 0);
+    RECT r = {};
+    r.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
+    click(list, r.left + 60, (r.top + r.bottom) / 2);
+    paint_now(main_window.main_dialog);
+    ASSERT_EQ(selection.selected_file, file);
+}
+
+int file_named(const char* name)
+{
+    char text[NAME_TEXT_BUFFER];
+    char padded[11] = "          ";
+    memcpy(padded, name, strlen(name));
+    for (int k = 0; k < catalogue.file_count; ++k)
+        if (std::string(format_spectrum_name(file_name(sector_at(cartridge_image, first_sector(catalogue, k))), text)) ==
+            padded)
+            return k;
+    ADD_FAILURE() << name << " not in the catalogue";
+    return -1;
+}
+
+std::vector<uint8_t> expected_stream(int file, ExportMode mode)
+{
+    std::vector<uint8_t> out;
+    for (int k = 0; k < chain_length(catalogue, file); ++k) {
+        ExportBlock b = export_block(cartridge_image, catalogue, file, k, mode);
+        out.insert(out.end(), b.bytes, b.bytes + b.count);
+    }
+    return out;
+}
+
+std::vector<uint8_t> expected_tap(int file)
+{
+    TapPrefix prefix;
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, cartridge_image, catalogue, file);
+    std::vector<uint8_t> out(prefix.bytes, prefix.bytes + TAP_PREFIX_SIZE);
+    std::vector<uint8_t> payload = expected_stream(file, EXPORT_PAYLOAD);
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.push_back(tap_data_checksum(cartridge_image, catalogue, file));
+    return out;
+}
+
+bool enabled(int id) { return IsWindowEnabled(control(id)) != 0; }
+
+void press(int id)
+{
+    SendMessageA(control(id), BM_CLICK, 0, 0);
+    pump_messages();
+}
+
+TEST_F(ExportTest, buttons_follow_the_selected_file)
+{
+    load_sample("healthy.mdr");
+    EXPECT_FALSE(enabled(IDC_SAVE_FILE));
+    EXPECT_FALSE(enabled(IDC_SAVE_PAYLOAD));
+    EXPECT_FALSE(enabled(IDC_SAVE_TAP));
+    struct Case {
+        const char* name;
+        bool payload;
+    } cases[] = {{"demo", true}, {"screen", true}, {"log", false}, {"scores", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select_file(file_named(c.name));
+        EXPECT_TRUE(enabled(IDC_SAVE_FILE));
+        EXPECT_EQ(enabled(IDC_SAVE_PAYLOAD), c.payload);
+        EXPECT_EQ(enabled(IDC_SAVE_TAP), c.payload);
+    }
+}
+
+TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
+{
+    struct Case {
+        const char* sample;
+        const char* file;
+        int button;
+        const char* destination;
+        const char* written;  // the name the dialog gives it
+    } cases[] = {
+        {"healthy.mdr", "screen", IDC_SAVE_FILE, "screen.raw", "screen.raw"},
+        {"healthy.mdr", "screen", IDC_SAVE_PAYLOAD, "screen.scr", "screen.scr"},
+        {"healthy.mdr", "screen", IDC_SAVE_TAP, "screen", "screen.tap"},
+        {"healthy.mdr", "demo", IDC_SAVE_TAP, "demo.tap", "demo.tap"},
+        {"healthy.mdr", "log", IDC_SAVE_FILE, "log.txt", "log.txt"},
+        {"damaged.mdr", "toolong", IDC_SAVE_FILE, "toolong", "toolong"},
+        {"damaged.mdr", "gap", IDC_SAVE_TAP, "gap.tap", "gap.tap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + " " + c.file + " -> " + c.destination);
+        start_dialog_script();
+        load_sample(c.sample);
+        int file = file_named(c.file);
+        select_file(file);
+        ASSERT_TRUE(enabled(c.button));
+        std::string folder = test_folder();
+        answer_file_dialog(folder + "\\" + c.destination);
+        press(c.button);
+        expect_script_done();
+        std::vector<uint8_t> expected = c.button == IDC_SAVE_TAP ? expected_tap(file)
+                                        : expected_stream(file, c.button == IDC_SAVE_FILE ? EXPORT_RAW : EXPORT_PAYLOAD);
+        EXPECT_EQ(read_file_bytes(folder + "\\" + c.written), expected);
+        EXPECT_EQ(files_in(folder).size(), 1u);
+        EXPECT_FALSE(image_modified) << "an export changes nothing in memory";
+    }
+}
+
+TEST_F(ExportTest, the_tap_dialog_offers_tap_files)
+{
+    load_sample("healthy.mdr");
+    select_file(file_named("demo"));
+    cancel_file_dialog();
+    press(IDC_SAVE_TAP);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_NE(seen_dialogs()[0].file_type.find("TAP files"), std::string::npos) << seen_dialogs()[0].file_type;
+    EXPECT_EQ(seen_dialogs()[0].file_name, "");
+    expect_script_done();
+}
+
+TEST_F(ExportTest, a_failed_export_keeps_the_file_it_was_to_replace)
+{
+    struct Case {
+        const char* what;
+        DWORD holder_sharing;
+        const char* text;     // null: the path
+        const char* caption;  // null: the system's default caption
+    } cases[] = {
+        {"destination held without sharing", 0, nullptr, "Error: cannot open file for saving!"},
+        {"destination held without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write to file!",
+         nullptr},
+    };
+    for (int button : {IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " button " + std::to_string(button));
+            start_dialog_script();
+            load_sample("healthy.mdr");
+            select_file(file_named("screen"));
+            std::string folder = test_folder();
+            std::string path = folder + "\\old.bin";
+            const std::vector<uint8_t> old_bytes = {1, 2, 3, 4, 5};
+            ASSERT_TRUE(write_file_bytes(path, old_bytes));
+            HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, c.holder_sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+            answer_file_dialog(path);
+            answer_message_box(IDYES);  // replace it?
+            answer_message_box();
+            press(button);
+            CloseHandle(holder);
+            ASSERT_EQ(seen_dialogs().size(), 3u);
+            const SeenDialog& box = seen_dialogs()[2];
+            EXPECT_EQ(box.kind, DIALOG_MESSAGE_BOX);
+            EXPECT_EQ(box.text, c.text ? c.text : path);
+            EXPECT_EQ(box.caption, c.caption ? c.caption : "Error");
+            EXPECT_EQ(box.icon, UINT(MB_ICONERROR));
+            EXPECT_EQ(box.owner, main_window.main_dialog);
+            EXPECT_EQ(read_file_bytes(path), old_bytes);
+            EXPECT_EQ(files_in(folder).size(), 1u) << "no temporary file is left";
+            expect_script_done();
+        }
+    }
+}
+
+}  // namespace

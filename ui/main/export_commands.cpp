@@ -1,0 +1,59 @@
+// The export commands: each asks for a destination, then writes one block per
+// record of the file's chain. A failed export leaves no half-written file and
+// never destroys the file it was to replace.
+#include "ui/main/export_commands.h"
+#include "ui/main/program_state.h"
+#include "ui/main/safe_write.h"
+#include "ui/main/save_dialog.h"
+
+TapPrefix tap_prefix;
+
+namespace {
+
+const char TAP_FILTER[] = "TAP files\0*.TAP\0";
+
+// Writes the file's blocks after whatever `write` already holds; false once a write failed.
+bool write_records(SafeWrite& write, int file, ExportMode mode)
+{
+    for (int k = 0; k < chain_length(catalogue, file); ++k) {
+        ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
+        if (block.count == 0)
+            continue;
+        if (!write_safe_block(write, block.bytes, DWORD(block.count)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void export_file_data(int file, ExportMode mode)
+{
+    char path[MAX_PATH];
+    if (!ask_save_path(path, nullptr, nullptr))
+        return;
+    SafeWrite write;
+    if (!begin_safe_write(write, path))
+        return;
+    if (write_records(write, file, mode))
+        commit_safe_write(write);
+}
+
+void export_tap(int file)
+{
+    char path[MAX_PATH];
+    if (!ask_save_path(path, TAP_FILTER, "tap"))
+        return;
+    SafeWrite write;
+    if (!begin_safe_write(write, path))
+        return;
+    fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
+    uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
+    if (!write_safe_block(write, tap_prefix.bytes, TAP_PREFIX_SIZE))
+        return;
+    if (!write_records(write, file, EXPORT_PAYLOAD))
+        return;
+    if (!write_safe_block(write, &checksum, 1))
+        return;
+    commit_safe_write(write);
+}
