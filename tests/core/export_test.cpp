@@ -1,38 +1,31 @@
 // Raw, payload and TAP byte streams of catalogue files, checked against the
 // contents the test wrote onto the cartridge.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "tests/support/cartridge_builder.h"
+#include "tests/support/export_streams.h"
 
 namespace {
 
 CartridgeImage image;
 Catalogue catalogue;
 
-std::vector<uint8_t> stream(int file, ExportMode mode)
-{
-    std::vector<uint8_t> out;
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock b = export_block(image, catalogue, file, k, mode);
-        out.insert(out.end(), b.bytes, b.bytes + b.count);
-    }
-    return out;
-}
+std::vector<uint8_t> stream(int file, ExportMode mode) { return export_stream(image, catalogue, file, mode); }
 
+// Starts from a prefix of junk so that a byte the export forgets shows.
 std::vector<uint8_t> tap(int file)
 {
     TapPrefix prefix;
     std::memset(prefix.bytes, 0xEE, sizeof prefix.bytes);
     init_tap_prefix(prefix);
     fill_tap_prefix(prefix, image, catalogue, file);
-    std::vector<uint8_t> out(prefix.bytes, prefix.bytes + TAP_PREFIX_SIZE);
-    std::vector<uint8_t> payload = stream(file, EXPORT_PAYLOAD);
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.push_back(tap_data_checksum(image, catalogue, file));
-    return out;
+    std::vector<uint8_t> whole = tap_stream(image, catalogue, file);
+    EXPECT_TRUE(std::equal(prefix.bytes, prefix.bytes + TAP_PREFIX_SIZE, whole.begin()));
+    return whole;
 }
 
 // Contents of a Spectrum file: the 9-byte FileHeader, then a counting pattern.

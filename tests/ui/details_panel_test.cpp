@@ -115,10 +115,7 @@ void click_sector(int sector)
 void set_row_of(int file, bool selected)
 {
     HWND list = main_window.catalogue_list;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = file;
-    int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
+    int row = list_row_of(list, file);
     ASSERT_GE(row, 0);
     LVITEMA item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

@@ -8,6 +8,7 @@
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "resources/resource_ids.h"
+#include "tests/support/export_streams.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
@@ -27,10 +28,7 @@ void load_sample(const char* name)
 void select_file(int file)
 {
     HWND list = main_window.catalogue_list;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = file;
-    int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
+    int row = list_row_of(list, file);
     ASSERT_GE(row, 0);
     RECT r = {};
     r.left = LVIR_BOUNDS;
@@ -51,28 +49,6 @@ int file_named(const char* name)
             return k;
     ADD_FAILURE() << name << " not in the catalogue";
     return -1;
-}
-
-std::vector<uint8_t> expected_stream(int file, ExportMode mode)
-{
-    std::vector<uint8_t> out;
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock b = export_block(cartridge_image, catalogue, file, k, mode);
-        out.insert(out.end(), b.bytes, b.bytes + b.count);
-    }
-    return out;
-}
-
-std::vector<uint8_t> expected_tap(int file)
-{
-    TapPrefix prefix;
-    init_tap_prefix(prefix);
-    fill_tap_prefix(prefix, cartridge_image, catalogue, file);
-    std::vector<uint8_t> out(prefix.bytes, prefix.bytes + TAP_PREFIX_SIZE);
-    std::vector<uint8_t> payload = expected_stream(file, EXPORT_PAYLOAD);
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.push_back(tap_data_checksum(cartridge_image, catalogue, file));
-    return out;
 }
 
 bool enabled(int id) { return IsWindowEnabled(control(id)) != 0; }
@@ -130,8 +106,8 @@ TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
         answer_file_dialog(folder + "\\" + c.destination);
         press(c.button);
         expect_script_done();
-        std::vector<uint8_t> expected = c.button == IDC_SAVE_TAP ? expected_tap(file)
-                                        : expected_stream(file, c.button == IDC_SAVE_FILE ? EXPORT_RAW : EXPORT_PAYLOAD);
+        std::vector<uint8_t> expected = c.button == IDC_SAVE_TAP ? tap_stream(cartridge_image, catalogue, file)
+                                          : export_stream(cartridge_image, catalogue, file, c.button == IDC_SAVE_FILE ? EXPORT_RAW : EXPORT_PAYLOAD);
         EXPECT_EQ(read_file_bytes(folder + "\\" + c.written), expected);
         EXPECT_EQ(files_in(folder).size(), 1u);
         EXPECT_FALSE(image_modified) << "an export changes nothing in memory";

@@ -221,10 +221,7 @@ void double_click_sector(int sector)
 void select_row_of(int file)
 {
     HWND list = main_window.catalogue_list;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = file;
-    int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
+    int row = list_row_of(list, file);
     ASSERT_GE(row, 0);
     LVITEMA item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

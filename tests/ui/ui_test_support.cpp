@@ -550,6 +550,14 @@ LPARAM list_item_param(HWND list, int row)
     return item.lParam;
 }
 
+int list_row_of(HWND list, LPARAM param)
+{
+    LVFINDINFOA find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = param;
+    return int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
+}
+
 int selected_list_row(HWND list)
 {
     return int(SendMessageA(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));

@@ -105,6 +105,8 @@ bool save_bitmap(const Picture& picture, const std::string& path);  // 24-bit BM
 std::vector<std::vector<std::string>> list_rows(HWND list);  // the four column texts of every row
 LPARAM list_item_param(HWND list, int row);
 int selected_list_row(HWND list);  // -1 for none
+// The row whose item parameter is `param` (a catalogue index), -1 for none.
+int list_row_of(HWND list, LPARAM param);
 
 // ---------------------------------------------------------------------------
 // Files
