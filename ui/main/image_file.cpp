@@ -27,20 +27,6 @@ void redraw(HWND window)
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
 }
 
-// image_modified, the path label's colour and "Save..." change together.
-void set_image_modified(bool modified)
-{
-    image_modified = modified;
-    redraw(main_window.path_label);
-    HWND save = main_window.save_button;
-    // A disabled window loses the keyboard focus to nobody, and the dialog's
-    // keyboard handling stops with it: hand the focus on first.
-    if (!modified && GetFocus() == save) {
-        HWND open = GetDlgItem(main_window.main_dialog, IDC_OPEN);
-        SendMessageA(main_window.main_dialog, WM_NEXTDLGCTL, WPARAM(open), TRUE);
-    }
-    EnableWindow(save, modified);
-}
 
 
 // What every outcome of a read leaves is final before its box is shown:
@@ -57,6 +43,21 @@ void read_failed()
 }
 
 }  // namespace
+
+// image_modified, the path label's colour and "Save..." change together.
+void set_image_modified(bool modified)
+{
+    image_modified = modified;
+    redraw(main_window.path_label);
+    HWND save = main_window.save_button;
+    // A disabled window loses the keyboard focus to nobody, and the dialog's
+    // keyboard handling stops with it: hand the focus on first.
+    if (!modified && GetFocus() == save) {
+        HWND open = GetDlgItem(main_window.main_dialog, IDC_OPEN);
+        SendMessageA(main_window.main_dialog, WM_NEXTDLGCTL, WPARAM(open), TRUE);
+    }
+    EnableWindow(save, modified);
+}
 
 void load_image(const char* path)
 {

@@ -20,5 +20,7 @@ void open_image_file();
 void load_dropped_file(HDROP drop);
 // Command 1002: asks for a name and writes the whole image there.
 void save_image_file();
+// image_modified, the path label's colour and "Save..." change together.
+void set_image_modified(bool modified);
 // Command 1020: write_protect 0 becomes 1, anything else 0; the image is then modified.
 void toggle_write_protect();

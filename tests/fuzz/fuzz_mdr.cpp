@@ -1,0 +1,151 @@
+// libFuzzer target: any bytes, taken as an MDR file, go through the size test,
+// the catalogue passes and the name formatter, and every derived field is read
+// and checked against rules that hold whatever the cartridge holds.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "image/cartridge_image.h"
+#include "image/catalogue.h"
+#include "text/spectrum_name.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define LOOPCART_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define LOOPCART_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#endif
+#endif
+#ifndef LOOPCART_POISON
+#define LOOPCART_POISON(address, size) ((void)(address), (void)(size))
+#define LOOPCART_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace {
+
+// Static like the program's own: 137 KB is too much for a fuzzer's stack.
+CartridgeImage image;
+Catalogue catalogue;
+
+void require(bool condition, const char* rule)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken rule: %s\n", rule);
+        std::abort();
+    }
+}
+
+void check_name(const uint8_t* name)
+{
+    char text[NAME_TEXT_BUFFER];
+    // Filled first, so that a missing terminator shows as text running past the buffer.
+    std::memset(text, 'x', sizeof text);
+    const char* shown = format_spectrum_name(name, text);
+    require(shown == text, "format_spectrum_name returns its buffer");
+    require(std::memchr(text, 0, sizeof text) != nullptr, "name text is terminated within 101 bytes");
+    require(std::strlen(text) <= size_t(NAME_TEXT_MAX), "name text is at most 100 characters");
+}
+
+void check_catalogue(bool any_header)
+{
+    const int n = image.sector_count;
+    const Catalogue& c = catalogue;
+
+    int first_valid = -1;
+    for (int i = 0; i < n && first_valid < 0; ++i)
+        if (header_valid(sector_at(image, i)))
+            first_valid = i;
+    require(any_header == (first_valid >= 0), "the build reports whether any header is valid");
+    require(c.name_sector == first_valid, "the name comes from the first valid header");
+    require(c.file_count >= 0 && c.file_count <= n, "file_count is within 0..sector_count");
+
+    int owned = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t status = c.sector_status[i];
+        require(status == 4 || status == 5 || status == 6, "every status after the build is 4, 5 or 6");
+        require(c.sector_owner[i] <= c.file_count, "every owner is at most file_count");
+        if (status == (SECTOR_FREE | SECTOR_TAKEN))
+            require(c.sector_owner[i] == 0, "a free sector has no owner");
+        if (status == SECTOR_TAKEN)
+            require(c.sector_owner[i] != 0, "a sound sector is in some chain");
+        if (!any_header)
+            require(status == (SECTOR_BAD | SECTOR_TAKEN) && c.sector_owner[i] == 0,
+                    "without a valid header every sector is bad, taken and unowned");
+        if (c.sector_owner[i] != 0)
+            ++owned;
+    }
+
+    int used = 0;
+    int chained = 0;
+    for (int k = 0; k < c.file_count; ++k) {
+        require(c.entries[k].chain_offset == used, "runs follow one another without gaps");
+        const int length = chain_length(c, k);
+        require(length >= 1 && length <= n, "a chain holds 1..sector_count sectors");
+        require(c.entries[k].chain_offset + 1 + length <= 508, "every run lies within the first 508 bytes");
+        used += length + 1;
+        chained += length;
+
+        const uint8_t* first = sector_at(image, first_sector(c, k));
+        bool any_bad = false;
+        for (int p = 0; p < length; ++p) {
+            const int s = chain_sector(c, k, p);
+            require(s >= 0 && s < n, "chain sectors are sectors in use");
+            require(c.sector_owner[s] == k + 1, "a chain's sectors are owned by its file");
+            const uint8_t* sector = sector_at(image, s);
+            require(std::memcmp(file_name(sector), file_name(first), SPECTRUM_NAME_LENGTH) == 0,
+                    "a chain's records share the file name");
+            require(is_file_kind(sector) == is_file_kind(first), "a chain's records share the kind");
+            require(record_number(sector) == record_number(first) + p, "a chain's records are consecutive");
+            if (c.sector_status[s] & SECTOR_BAD)
+                any_bad = true;
+        }
+        require(first_sector(c, k) == chain_sector(c, k, 0), "first_sector is position 0");
+        require(last_sector(c, k) == chain_sector(c, k, length - 1), "last_sector is the last position");
+
+        const uint8_t* last = sector_at(image, last_sector(c, k));
+        const int32_t size = c.entries[k].file_size;
+        require(size >= 0 && size <= 130048, "file_size is within 0..130048");
+        int32_t expected = length * SECTOR_DATA_SIZE;
+        if (is_end_of_file(last)) {
+            const int tail = record_length(last) < SECTOR_DATA_SIZE ? record_length(last) : SECTOR_DATA_SIZE;
+            expected = (length - 1) * SECTOR_DATA_SIZE + tail;
+        }
+        require(size == expected, "file_size follows from the chain and its last record");
+
+        const bool expected_damage = record_number(first) != 0 || any_bad || !is_end_of_file(last);
+        require(damaged(image, c, k) == expected_damage, "damaged follows its three conditions");
+        require(file_kind_is_file(image, c, k) == is_file_kind(first), "the kind is the first record's");
+    }
+    require(chained == owned, "every owned sector lies in exactly one chain");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const MdrSize verdict = check_mdr_size(size);
+    if (size == 0 || (size - 1) % SECTOR_SIZE != 0)
+        require(verdict.verdict == MDR_SIZE_NOT_MDR, "a size not 543 n + 1 is not an MDR file");
+    else if ((size - 1) / SECTOR_SIZE > size_t(CARTRIDGE_MAX_SECTORS))
+        require(verdict.verdict == MDR_SIZE_TOO_MANY_SECTORS, "more than 254 sectors are too many");
+    if (verdict.verdict != MDR_SIZE_OK)
+        return 0;
+    require(verdict.sector_count >= 0 && verdict.sector_count <= CARTRIDGE_MAX_SECTORS,
+            "an accepted size has 0..254 sectors");
+    require(size_t(SECTOR_SIZE) * size_t(verdict.sector_count) + 1 == size, "the sector count matches the size");
+
+    // The bytes after the loaded image are not part of it: poisoned, any read of them fails the run.
+    LOOPCART_UNPOISON(image.storage, sizeof image.storage);
+    std::memcpy(image.storage, data, size);
+    image.sector_count = verdict.sector_count;
+    LOOPCART_POISON(image.storage + size, sizeof image.storage - size);
+    require(write_protect(image) == data[size - 1], "write_protect is the last byte of the file");
+
+    const bool any_header = build_catalogue_tables(image, catalogue);
+    for (int i = 0; i < image.sector_count; ++i) {
+        check_name(cartridge_name(sector_at(image, i)));
+        check_name(file_name(sector_at(image, i)));
+    }
+    check_catalogue(any_header);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Driving the modal Data window from a test: shared by the Data window and hex
+// grid tests, defined in data_window_test.cpp.
+#pragma once
+#include <windows.h>
+#include <functional>
+
+// Clicks "View sector" of the main dialog; `actions` run inside the Data window once it is
+// up, then a click on OK or Cancel (`ending`) ends it. Returns whether the window appeared.
+bool run_data_window(const std::function<void(HWND)>& actions, int ending);
+// Loads samples/<sample> and selects `sector` with a click on its map cell, as the user
+// does; the map's paint brings the panel and "View sector" up to date.
+void open_sample_sector(const char* sample, int sector);

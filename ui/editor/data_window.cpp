@@ -1,0 +1,224 @@
+// The Data window (dialog 2000): "View sector" and the write-back on OK, the grid's font,
+// the dialog procedure with its widening and views, the checksum status line and "Save
+// data...". Win32 glue over the grid's model; the grid's own messages are in hex_grid.cpp.
+#include "ui/editor/data_window.h"
+#include <cstring>
+#include "resources/resource_ids.h"
+#include "ui/editor/hex_grid.h"
+#include "ui/editor/hex_grid_model.h"
+#include "ui/main/build_catalogue.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+#include "ui/main/safe_write.h"
+#include "ui/main/save_dialog.h"
+#include "ui/main/sector_map.h"
+
+uint8_t edit_copy[SECTOR_SIZE];
+HFONT grid_font = nullptr;
+DataWindowHandles data_window = {};
+
+namespace {
+
+constexpr COLORREF STATUS_TEXT_COLOUR = RGB(255, 0, 0);
+constexpr UINT RESIZE_FLAGS = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+
+// A bare file name given to AddFontResourceExA is looked up in the current folder and the
+// system fonts folder, never beside the program: a Loopcart started from another folder
+// would not find its own font, and a stray cse.fon in the current folder would be taken.
+// The font is therefore named by its full path in the executable's folder.
+bool grid_font_path(char (&path)[MAX_PATH])
+{
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)  // MAX_PATH: the path was cut short
+        return false;
+    char* name = path + length;
+    while (name > path && name[-1] != '\\' && name[-1] != '/')
+        --name;
+    size_t folder_length = size_t(name - path);
+    if (folder_length + sizeof GRID_FONT_FILE > MAX_PATH)
+        return false;
+    std::memcpy(name, GRID_FONT_FILE, sizeof GRID_FONT_FILE);
+    return true;
+}
+
+void move_right(HWND dialog, int id, int extra)
+{
+    HWND control = GetDlgItem(dialog, id);
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 1);
+    SetWindowPos(control, nullptr, r.left + extra, r.top, 0, 0, RESIZE_FLAGS | SWP_NOSIZE);
+}
+
+void make_wider(HWND window, int extra)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    SetWindowPos(window, nullptr, 0, 0, r.right - r.left + extra, r.bottom - r.top, RESIZE_FLAGS | SWP_NOMOVE);
+}
+
+// The template's list box is narrower than a row of the grid at every resolution the font
+// serves; the dialog, the list box and the controls right of it grow by the difference.
+void widen_for_grid(HWND dialog, int client_width)
+{
+    int extra = grid_width_needed(hex_grid.char_width, GetSystemMetrics(SM_CXVSCROLL)) - client_width;
+    if (extra <= 0)
+        return;
+    make_wider(dialog, extra);
+    make_wider(data_window.list_box, extra);
+    move_right(dialog, IDCANCEL, extra);
+    move_right(dialog, IDOK, extra);
+    move_right(dialog, IDC_HIDE_CHECKSUM, extra);
+}
+
+bool checksum_hidden()
+{
+    return SendMessageA(data_window.hide_checksum_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+BOOL initialise_data_window(HWND dialog)
+{
+    data_window.dialog = dialog;
+    data_window.list_box = GetDlgItem(dialog, IDC_HEX_GRID);
+    data_window.ok_button = GetDlgItem(dialog, IDOK);
+    data_window.hide_checksum_box = GetDlgItem(dialog, IDC_HIDE_CHECKSUM);
+    data_window.status_line = GetDlgItem(dialog, IDC_CHECKSUM_STATUS);
+    open_grid(hex_grid);
+    attach_grid(data_window.list_box);
+    RECT client;
+    GetClientRect(data_window.list_box, &client);
+    widen_for_grid(dialog, client.right);
+    hex_grid.rows_per_page = hex_grid.row_height > 0 ? client.bottom / hex_grid.row_height : 0;
+    SendMessageA(data_window.list_box, LB_SETCOUNT, WPARAM(grid_row_count(hex_grid)), 0);
+    SendMessageA(data_window.list_box, LB_SETCURSEL, 0, 0);
+    CheckRadioButton(dialog, IDC_VIEW_SECTOR_HEADER, IDC_VIEW_DATA, IDC_VIEW_DATA);
+    SendMessageA(data_window.hide_checksum_box, BM_SETCHECK, BST_CHECKED, 0);
+    update_checksum_status(0);
+    return TRUE;
+}
+
+void on_view_chosen(int id)
+{
+    bool hidden = checksum_hidden();
+    choose_view(hex_grid, GridView(id - IDC_VIEW_SECTOR_HEADER), hidden);
+    set_grid_rows();
+    update_checksum_status(hidden ? 0 : 1);
+}
+
+void on_hide_checksum_changed()
+{
+    set_checksum_hidden(hex_grid, checksum_hidden());
+    set_grid_rows();
+}
+
+INT_PTR on_command(HWND dialog, int id)
+{
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        EndDialog(dialog, id);
+        return TRUE;
+    case IDC_VIEW_SECTOR_HEADER:
+    case IDC_VIEW_RECORD_HEADER:
+    case IDC_VIEW_DATA:
+        on_view_chosen(id);
+        return TRUE;
+    case IDC_HIDE_CHECKSUM:
+        on_hide_checksum_changed();
+        return TRUE;
+    case IDC_SAVE_DATA:
+        save_sector_data();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+
+}  // namespace
+
+void view_sector()
+{
+    if (!grid_font && !load_grid_font())
+        return;
+    uint8_t* sector = sector_at(cartridge_image, selection.selected_sector);
+    std::memcpy(edit_copy, sector, SECTOR_SIZE);
+    INT_PTR ending = DialogBoxParamA(main_window.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), main_window.main_dialog,
+                                     data_window_proc, 0);
+    data_window = {};
+    if (ending != IDOK)
+        return;
+    std::memcpy(sector, edit_copy, SECTOR_SIZE);
+    // Only a change of the flag repaints the path label and touches "Save...".
+    if (!image_modified)
+        set_image_modified(true);
+    sector_map_state.framed_sector = -1;
+    build_catalogue(true);
+}
+
+bool load_grid_font()
+{
+    char path[MAX_PATH];
+    if (!grid_font_path(path) || AddFontResourceExA(path, FR_PRIVATE, nullptr) == 0) {
+        MessageBoxA(main_window.main_dialog, GRID_FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
+        return false;
+    }
+    grid_font = CreateFontA(grid_font_height(main_window.screen_dpi_y), 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, GRID_FONT_FACE);
+    HDC dc = GetDC(main_window.main_dialog);
+    HGDIOBJ old_font = SelectObject(dc, grid_font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(main_window.main_dialog, dc);
+    hex_grid.char_width = metrics.tmAveCharWidth;
+    hex_grid.row_height = metrics.tmHeight;
+    return true;
+}
+
+INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return initialise_data_window(dialog);
+    case WM_COMMAND:
+        return on_command(dialog, LOWORD(wparam));
+    case WM_DRAWITEM:
+        draw_grid_row(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = UINT(hex_grid.row_height);
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        if (HWND(lparam) != data_window.status_line)
+            return FALSE;
+        SetBkColor(HDC(wparam), GetSysColor(COLOR_BTNFACE));
+        SetTextColor(HDC(wparam), STATUS_TEXT_COLOUR);
+        return INT_PTR(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return FALSE;
+}
+
+void update_checksum_status(int checksum_shown)
+{
+    char text[CHECKSUM_STATUS_BUFFER];
+    if (!checksum_status_text(hex_grid, edit_copy, checksum_shown, text)) {
+        ShowWindow(data_window.status_line, SW_HIDE);
+        return;
+    }
+    SetWindowTextA(data_window.status_line, text);
+    ShowWindow(data_window.status_line, SW_SHOWNA);
+}
+
+void save_sector_data()
+{
+    char path[MAX_PATH];
+    if (!ask_save_path(path, nullptr, nullptr))
+        return;
+    // Through a temporary file: a failed save leaves the file it would replace untouched
+    // and no half-written file behind.
+    SafeWrite write;
+    if (!begin_safe_write(write, path))
+        return;
+    if (write_safe_block(write, edit_copy + DATA, SECTOR_DATA_SIZE))
+        commit_safe_write(write);
+}

@@ -1,0 +1,174 @@
+// The hex grid's Win32 glue: grid_proc turns the list box's keys, characters and clicks
+// into calls of the grid's model, and draw_grid_row paints the cells the model lays out,
+// text with TextOutA and the character column as glyph indices of grid_font.
+#include "ui/editor/hex_grid.h"
+#include <commctrl.h>
+#include "ui/editor/data_window.h"
+
+HexGridState hex_grid = {};
+
+namespace {
+
+WNDPROC standard_procedure = nullptr;
+
+COLORREF colour_of(GridColour colour)
+{
+    const GridRgb& c = GRID_RGB[colour];
+    return RGB(c.red, c.green, c.blue);
+}
+
+void repaint_grid(HWND list_box)
+{
+    RedrawWindow(list_box, nullptr, nullptr, RDW_INVALIDATE);
+}
+
+// Wine's list box ignores LB_SETCURSEL when it has LBS_NOSEL: it neither moves its caret
+// nor scrolls. The cursor's row is therefore also scrolled into view by hand, as far as
+// LB_SETCURSEL would scroll it (just enough for the whole row to show); where LB_SETCURSEL
+// has scrolled already, the row is in view and nothing more happens.
+void make_cursor_row_current(HWND list_box)
+{
+    int row = hex_grid.cursor_index / GRID_BYTES_PER_ROW;
+    SendMessageA(list_box, LB_SETCURSEL, WPARAM(row), 0);
+    RECT client;
+    GetClientRect(list_box, &client);
+    int whole_rows = client.bottom / hex_grid.row_height;
+    if (whole_rows < 1)
+        whole_rows = 1;
+    int top = int(SendMessageA(list_box, LB_GETTOPINDEX, 0, 0));
+    if (row < top)
+        SendMessageA(list_box, LB_SETTOPINDEX, WPARAM(row), 0);
+    else if (row >= top + whole_rows)
+        SendMessageA(list_box, LB_SETTOPINDEX, WPARAM(row - whole_rows + 1), 0);
+}
+
+// The current position carries each piece on from where the last one ended; runs of text
+// cells in the same colours go out in one call.
+void draw_cells(HDC dc, const GridRow& row)
+{
+    char run[GRID_ROW_CELLS];
+    int i = 0;
+    while (i < row.cell_count) {
+        const RowCell& cell = row.cells[i];
+        SetTextColor(dc, colour_of(cell.text));
+        SetBkColor(dc, colour_of(cell.background));
+        if (cell.kind == CELL_GLYPH) {
+            WORD glyph = cell.glyph;  // ETO_GLYPH_INDEX reads the string as 16-bit glyph indices
+            ExtTextOutA(dc, 0, 0, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCSTR>(&glyph), 1, nullptr);
+            ++i;
+            continue;
+        }
+        int length = 0;
+        do {
+            run[length++] = row.cells[i++].character;
+        } while (i < row.cell_count && row.cells[i].kind != CELL_GLYPH && row.cells[i].text == cell.text &&
+                 row.cells[i].background == cell.background);
+        TextOutA(dc, 0, 0, run, length);
+    }
+}
+
+void on_character(HWND list_box, WPARAM code)
+{
+    GridCharResult result = grid_char(hex_grid, edit_copy, uint8_t(code & 0xFF));
+    if (!result.accepted)
+        return;
+    if (result.cursor_advanced)
+        make_cursor_row_current(list_box);
+    repaint_grid(list_box);
+    bool checksum_hidden = SendMessageA(data_window.hide_checksum_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    update_checksum_status(checksum_hidden ? 0 : 1);
+    EnableWindow(data_window.ok_button, TRUE);
+}
+
+// Returns false when the key is not the grid's and goes to the list box.
+bool on_key(HWND list_box, WPARAM key)
+{
+    switch (grid_key(hex_grid, int(key))) {
+    case GRID_KEY_NOT_MINE:
+        return false;
+    case GRID_KEY_NO_EFFECT:
+        return true;
+    case GRID_KEY_MOVED:
+        make_cursor_row_current(list_box);
+        repaint_grid(list_box);
+        return true;
+    case GRID_KEY_REPAINT:
+        repaint_grid(list_box);
+        return true;
+    }
+    return true;
+}
+
+void on_click(HWND list_box, LPARAM position)
+{
+    POINT point = {short(LOWORD(position)), short(HIWORD(position))};
+    POINT on_screen = point;
+    ClientToScreen(list_box, &on_screen);
+    int row = LBItemFromPt(list_box, on_screen, FALSE);
+    if (grid_hit_test(hex_grid, row, point.x))
+        repaint_grid(list_box);
+}
+
+LRESULT CALLBACK grid_proc(HWND list_box, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Asked afresh for every key, so the answer follows the mode: while editing,
+        // Tab, Enter and Escape stay in the grid instead of moving the focus or ending
+        // the dialog.
+        return hex_grid.edit_mode == EDIT_READ_ONLY ? DLGC_WANTARROWS : DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (on_key(list_box, wparam))
+            return 0;
+        break;
+    case WM_CHAR:
+        on_character(list_box, wparam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        on_click(list_box, lparam);
+        break;
+    }
+    return CallWindowProcA(standard_procedure, list_box, message, wparam, lparam);
+}
+
+}  // namespace
+
+void attach_grid(HWND list_box)
+{
+    // SetWindowLongPtrA keeps the whole procedure address on 64-bit Windows; the "A"
+    // form also makes the list box an ANSI window, so WM_CHAR carries the ANSI code.
+    standard_procedure =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(list_box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(grid_proc)));
+    SendMessageA(list_box, WM_SETFONT, reinterpret_cast<WPARAM>(grid_font), FALSE);
+}
+
+void set_grid_rows()
+{
+    HWND list_box = data_window.list_box;
+    SendMessageA(list_box, LB_SETCOUNT, WPARAM(grid_row_count(hex_grid)), 0);
+    make_cursor_row_current(list_box);
+    repaint_grid(list_box);
+}
+
+void draw_grid_row(const DRAWITEMSTRUCT* item)
+{
+    HDC dc = item->hDC;
+    const RECT& r = item->rcItem;
+    if (item->itemAction == ODA_FOCUS) {
+        DrawFocusRect(dc, &r);
+        return;
+    }
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    GridRow row;
+    // An empty list box asks for item -1 (as an unsigned itemID) to draw its focus.
+    if (lay_out_grid_row(hex_grid, edit_copy, int(item->itemID), row) == 0)
+        return;
+    COLORREF old_background = SetBkColor(dc, colour_of(GRID_WHITE));
+    COLORREF old_text = SetTextColor(dc, colour_of(GRID_BLACK));
+    UINT old_align = SetTextAlign(dc, TA_UPDATECP);
+    MoveToEx(dc, r.left + GRID_LEFT_MARGIN, r.top, nullptr);
+    draw_cells(dc, row);
+    SetTextAlign(dc, old_align);
+    SetBkColor(dc, old_background);
+    SetTextColor(dc, old_text);
+}
