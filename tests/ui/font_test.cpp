@@ -100,6 +100,16 @@ struct Canvas {
     }
 };
 
+int average_char_width(HFONT font)
+{
+    Canvas probe(1, 1);
+    HGDIOBJ old = SelectObject(probe.dc, font);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(probe.dc, &tm);
+    SelectObject(probe.dc, old);
+    return tm.tmAveCharWidth;
+}
+
 // What a cell of the given size must hold for a design: the picture scaled by the largest
 // whole factor that fits the cell, centred (an odd spare pixel goes right or below), paper
 // around it.
@@ -228,12 +238,7 @@ TEST_F(FontFile, glyph_index_draws_the_picture_of_that_code_at_every_height) {
     for (int height : REQUESTED_HEIGHTS) {
         SCOPED_TRACE("height " + std::to_string(height));
         HFONT font = create_grid_font(height);
-        Canvas probe(1, 1);
-        HGDIOBJ old_probe = SelectObject(probe.dc, font);
-        TEXTMETRICA tm = {};
-        GetTextMetricsA(probe.dc, &tm);
-        SelectObject(probe.dc, old_probe);
-        const int cell_width = tm.tmAveCharWidth;
+        const int cell_width = average_char_width(font);
 
         Canvas canvas(cell_width * 2 + 2, height + 3);
         HGDIOBJ old_font = SelectObject(canvas.dc, font);
@@ -262,12 +267,7 @@ TEST_F(FontFile, text_of_the_grid_draws_the_pictures_of_its_characters) {
     for (int height : REQUESTED_HEIGHTS) {
         SCOPED_TRACE("height " + std::to_string(height));
         HFONT font = create_grid_font(height);
-        Canvas probe(1, 1);
-        HGDIOBJ old_probe = SelectObject(probe.dc, font);
-        TEXTMETRICA tm = {};
-        GetTextMetricsA(probe.dc, &tm);
-        SelectObject(probe.dc, old_probe);
-        const int cell_width = tm.tmAveCharWidth;
+        const int cell_width = average_char_width(font);
 
         Canvas canvas(cell_width * 2 + 2, height + 3);
         HGDIOBJ old_font = SelectObject(canvas.dc, font);
