@@ -220,7 +220,8 @@ case "$1" in
     export DISPLAY
     log "no DISPLAY: running on Xvfb $DISPLAY (screenshot: DISPLAY=$DISPLAY import -window root shot.png)"
     # Wine's background processes would complain if their display went first.
-    trap 'timeout 10 wineserver -w 2>/dev/null; stop_xvfb; rm -rf "$state"' EXIT
+    # Each step may fail (|| true): errexit holds inside the trap as well.
+    trap 'timeout 10 wineserver -w 2>/dev/null || true; stop_xvfb || true; rm -rf "$state"' EXIT
     status=0
     wine "$program" "$@" || status=$?
     exit "$status"

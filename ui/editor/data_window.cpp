@@ -10,7 +10,7 @@
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
-#include "ui/main/save_dialog.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/sector_map.h"
 
 uint8_t edit_copy[SECTOR_SIZE];

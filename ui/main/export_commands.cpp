@@ -4,7 +4,7 @@
 #include "ui/main/export_commands.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
-#include "ui/main/save_dialog.h"
+#include "ui/main/file_dialog.h"
 
 TapPrefix tap_prefix;
 

@@ -9,7 +9,7 @@
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
-#include "ui/main/save_dialog.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/sector_map.h"
 
 namespace {
@@ -103,15 +103,9 @@ void load_image(const char* path)
 
 void open_image_file()
 {
-    char path[MAX_PATH] = "";
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = sizeof(OPENFILENAMEA);
-    dialog.hwndOwner = main_window.main_dialog;
-    dialog.lpstrFilter = MDR_FILTER;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.Flags = OPEN_FLAGS;
+    char path[MAX_PATH];
+    OPENFILENAMEA dialog;
+    prepare_file_dialog(dialog, path, MDR_FILTER, OPEN_FLAGS);
     if (GetOpenFileNameA(&dialog))
         load_image(path);
 }
