@@ -211,13 +211,10 @@ void update_checksum_status(int checksum_shown)
 
 void save_sector_data()
 {
-    char path[MAX_PATH];
-    if (!ask_save_path(path, nullptr, nullptr))
-        return;
     // Through a temporary file: a failed save leaves the file it would replace untouched
     // and no half-written file behind.
     SafeWrite write;
-    if (!begin_safe_write(write, path))
+    if (!begin_save(write, nullptr, nullptr))
         return;
     if (write_safe_block(write, edit_copy + DATA, SECTOR_DATA_SIZE))
         commit_safe_write(write);

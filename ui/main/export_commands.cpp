@@ -29,11 +29,8 @@ bool write_records(SafeWrite& write, int file, ExportMode mode)
 
 void export_file_data(int file, ExportMode mode)
 {
-    char path[MAX_PATH];
-    if (!ask_save_path(path, nullptr, nullptr))
-        return;
     SafeWrite write;
-    if (!begin_safe_write(write, path))
+    if (!begin_save(write, nullptr, nullptr))
         return;
     if (write_records(write, file, mode))
         commit_safe_write(write);
@@ -41,11 +38,8 @@ void export_file_data(int file, ExportMode mode)
 
 void export_tap(int file)
 {
-    char path[MAX_PATH];
-    if (!ask_save_path(path, TAP_FILTER, "tap"))
-        return;
     SafeWrite write;
-    if (!begin_safe_write(write, path))
+    if (!begin_save(write, TAP_FILTER, "tap"))
         return;
     fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
     uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);

@@ -122,11 +122,8 @@ void load_dropped_file(HDROP drop)
 
 void save_image_file()
 {
-    char path[MAX_PATH];
-    if (!ask_save_path(path, MDR_FILTER, "mdr"))
-        return;
     SafeWrite write;
-    if (!begin_safe_write(write, path))
+    if (!begin_save(write, MDR_FILTER, "mdr"))
         return;
     if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
         return;
