@@ -9,15 +9,24 @@ int sum_mod_255(const uint8_t* first, int count)
     return int(sum % 255);
 }
 
+bool header_checksum_valid(const uint8_t* sector)
+{
+    return header_checksum(sector) == sum_mod_255(sector, HEADER_CHECKSUM);
+}
+
+bool record_checksum_valid(const uint8_t* sector)
+{
+    return record_checksum(sector) == sum_mod_255(sector + RECORD_FLAG, RECORD_CHECKSUM - RECORD_FLAG);
+}
+
 bool header_valid(const uint8_t* sector)
 {
-    return (header_flag(sector) & 1) != 0 && header_checksum(sector) == sum_mod_255(sector, HEADER_CHECKSUM);
+    return header_flag_valid(sector) && header_checksum_valid(sector);
 }
 
 bool record_descriptor_valid(const uint8_t* sector)
 {
-    return (record_flag(sector) & RECORD_FLAG_INVALID) == 0 &&
-           record_checksum(sector) == sum_mod_255(sector + RECORD_FLAG, RECORD_CHECKSUM - RECORD_FLAG);
+    return record_flag_valid(sector) && record_checksum_valid(sector);
 }
 
 bool record_length_valid(const uint8_t* sector)

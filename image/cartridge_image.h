@@ -23,6 +23,9 @@ constexpr int RECORD_CHECKSUM = 29;
 constexpr int DATA = 30;
 constexpr int DATA_CHECKSUM = 542;
 
+// header_flag bit; bits 1-7 are not tested (real drives leave 0x21, 0x23)
+constexpr uint8_t HEADER_FLAG_VALID = 1;  // set in a valid SectorHeader
+
 // record_flag bits
 constexpr uint8_t RECORD_FLAG_INVALID = 1;  // must be clear in a valid descriptor
 constexpr uint8_t RECORD_FLAG_EOF = 2;
@@ -51,23 +54,26 @@ inline uint8_t write_protect(const CartridgeImage& image) { return image.storage
 inline int image_byte_count(const CartridgeImage& image) { return SECTOR_SIZE * image.sector_count + 1; }
 
 // Field readers; `sector` points at the 543 bytes of one Sector (image or EditCopy).
+inline uint16_t read_le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
 inline uint8_t header_flag(const uint8_t* sector) { return sector[HEADER_FLAG]; }
 inline uint8_t sector_number(const uint8_t* sector) { return sector[SECTOR_NUMBER]; }
 inline const uint8_t* cartridge_name(const uint8_t* sector) { return sector + CARTRIDGE_NAME; }
 inline uint8_t header_checksum(const uint8_t* sector) { return sector[HEADER_CHECKSUM]; }
 inline uint8_t record_flag(const uint8_t* sector) { return sector[RECORD_FLAG]; }
 inline uint8_t record_number(const uint8_t* sector) { return sector[RECORD_NUMBER]; }
-inline int record_length(const uint8_t* sector) { return sector[RECORD_LENGTH] | sector[RECORD_LENGTH + 1] << 8; }
+inline int record_length(const uint8_t* sector) { return read_le16(sector + RECORD_LENGTH); }
 inline const uint8_t* file_name(const uint8_t* sector) { return sector + FILE_NAME; }
 inline uint8_t record_checksum(const uint8_t* sector) { return sector[RECORD_CHECKSUM]; }
 inline const uint8_t* sector_data(const uint8_t* sector) { return sector + DATA; }
 inline uint8_t data_checksum(const uint8_t* sector) { return sector[DATA_CHECKSUM]; }
 
+inline bool header_flag_valid(const uint8_t* sector) { return (header_flag(sector) & HEADER_FLAG_VALID) != 0; }
+inline bool record_flag_valid(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_INVALID) == 0; }
 inline bool is_end_of_file(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_EOF) != 0; }
 inline bool is_file_kind(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_FILE) != 0; }
 
 // FileHeader readers; `data` points at data byte 0 of record 0.
-inline uint16_t read_le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 inline uint8_t file_type(const uint8_t* data) { return data[FILE_TYPE]; }
 inline uint16_t file_length(const uint8_t* data) { return read_le16(data + FILE_LENGTH); }
 inline uint16_t start_address(const uint8_t* data) { return read_le16(data + START_ADDRESS); }
@@ -77,6 +83,10 @@ inline uint16_t autostart_line(const uint8_t* data) { return read_le16(data + AU
 // Sum of `count` bytes as unsigned values, modulo 255: 0..254, so a checksum byte of 255 never matches.
 int sum_mod_255(const uint8_t* first, int count);
 
+// Each checksum alone, whatever the flag bits say.
+bool header_checksum_valid(const uint8_t* sector);
+bool record_checksum_valid(const uint8_t* sector);
+// The flag bit and the checksum together.
 bool header_valid(const uint8_t* sector);
 bool record_descriptor_valid(const uint8_t* sector);
 bool record_length_valid(const uint8_t* sector);

@@ -9,10 +9,15 @@ int next_in_ring(int i, int n) { return i + 1 == n ? 0 : i + 1; }
 bool has(uint8_t status, uint8_t bit) { return (status & bit) != 0; }
 
 // A chain's key: the 10-byte name and the kind bit of its seed.
-bool matches_key(const uint8_t* sector, const uint8_t* key_name, uint8_t key_kind)
+struct ChainKey {
+    const uint8_t* name;
+    uint8_t kind;
+};
+
+bool matches_key(const uint8_t* sector, ChainKey key)
 {
-    return std::memcmp(file_name(sector), key_name, SPECTRUM_NAME_LENGTH) == 0 &&
-           (record_flag(sector) & RECORD_FLAG_FILE) == key_kind;
+    return std::memcmp(file_name(sector), key.name, SPECTRUM_NAME_LENGTH) == 0 &&
+           (record_flag(sector) & RECORD_FLAG_FILE) == key.kind;
 }
 
 int find_name_sector(const CartridgeImage& image)
@@ -44,6 +49,58 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
     return remaining;
 }
 
+// The chain's first record: the lowest record number below the seed's among the
+// sectors not yet taken, the first of them in ring order after the seed; the
+// seed itself when nothing is lower. Candidates face no validity test.
+int find_chain_start(const CartridgeImage& image, const Catalogue& c, int seed, ChainKey key)
+{
+    const int n = image.sector_count;
+    int start = seed;
+    int lowest = record_number(sector_at(image, seed));
+    for (int p = next_in_ring(seed, n); lowest != 0 && p != seed; p = next_in_ring(p, n)) {
+        if (has(c.sector_status[p], SECTOR_TAKEN))
+            continue;
+        const uint8_t* candidate = sector_at(image, p);
+        if (matches_key(candidate, key) && record_number(candidate) < lowest) {
+            start = p;
+            lowest = record_number(candidate);
+        }
+    }
+    return start;
+}
+
+// The first sector not yet taken in ring order after `last` that holds record
+// `want` of the chain's key, or -1.
+int find_next_record(const CartridgeImage& image, const Catalogue& c, int last, ChainKey key, int want)
+{
+    const int n = image.sector_count;
+    for (int p = next_in_ring(last, n); p != last; p = next_in_ring(p, n)) {
+        if (has(c.sector_status[p], SECTOR_TAKEN))
+            continue;
+        const uint8_t* candidate = sector_at(image, p);
+        if (matches_key(candidate, key) && record_number(candidate) == want)
+            return p;
+    }
+    return -1;
+}
+
+// A chain member's record_length is never validated, hence the cap.
+int32_t chain_file_size(const uint8_t* last_record, int records)
+{
+    if (!is_end_of_file(last_record))
+        return records * SECTOR_DATA_SIZE;
+    int length = record_length(last_record);
+    return (records - 1) * SECTOR_DATA_SIZE + (length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE);
+}
+
+void take_sector(Catalogue& c, int sector, uint8_t owner)
+{
+    c.sector_status[sector] |= SECTOR_TAKEN;
+    c.sector_owner[sector] = owner;
+}
+
+// Each file is seeded by the first sector not yet taken, from the end of the
+// previous chain on; its chain then runs from its lowest record upwards.
 void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
 {
     const int n = image.sector_count;
@@ -54,72 +111,32 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
             pos = next_in_ring(pos, n);
 
         const uint8_t* seed = sector_at(image, pos);
-        if (!header_valid(seed) || (record_flag(seed) & RECORD_FLAG_INVALID) != 0) {
-            c.sector_status[pos] |= SECTOR_TAKEN;
-            c.sector_owner[pos] = 0;
+        if (!header_valid(seed) || !record_flag_valid(seed)) {
+            take_sector(c, pos, 0);
             --remaining;
             continue;
         }
 
         const int k = c.file_count++;
-        c.entries[k].chain_offset = used;
-        const uint8_t* key_name = file_name(seed);
-        const uint8_t key_kind = record_flag(seed) & RECORD_FLAG_FILE;
         const uint8_t owner = uint8_t(k + 1);
-
-        // Backward search for a lower record than the seed; the first lowest in ring order wins.
-        int start = pos;
-        int lowest = record_number(seed);
-        for (int p = next_in_ring(pos, n); lowest != 0 && p != pos; p = next_in_ring(p, n)) {
-            if (has(c.sector_status[p], SECTOR_TAKEN))
-                continue;
-            const uint8_t* candidate = sector_at(image, p);
-            if (matches_key(candidate, key_name, key_kind) && record_number(candidate) < lowest) {
-                start = p;
-                lowest = record_number(candidate);
-            }
-        }
-
-        c.chain_table[used + 1] = uint8_t(start);
-        c.sector_owner[start] = owner;
-        c.sector_status[start] |= SECTOR_TAKEN;
-        --remaining;
-        int g = 1;
-        int last = start;
-        int want = record_number(sector_at(image, start));
-
-        // Forward search for each next record, first match in ring order after the last one.
-        while (!is_end_of_file(sector_at(image, last)) && remaining > 0) {
-            ++want;
-            int found = -1;
-            for (int p = next_in_ring(last, n); p != last; p = next_in_ring(p, n)) {
-                if (has(c.sector_status[p], SECTOR_TAKEN))
-                    continue;
-                const uint8_t* candidate = sector_at(image, p);
-                if (matches_key(candidate, key_name, key_kind) && record_number(candidate) == want) {
-                    found = p;
-                    break;
-                }
-            }
-            if (found < 0)
-                break;
-            c.sector_status[found] |= SECTOR_TAKEN;
-            c.chain_table[used + 1 + g] = uint8_t(found);
-            c.sector_owner[found] = owner;
-            ++g;
+        const ChainKey key = {file_name(seed), uint8_t(record_flag(seed) & RECORD_FLAG_FILE)};
+        int last = find_chain_start(image, c, pos, key);
+        uint8_t* run = c.chain_table + used;
+        int g = 0;
+        for (;;) {
+            take_sector(c, last, owner);
+            run[1 + g++] = uint8_t(last);
             --remaining;
-            last = found;
+            if (is_end_of_file(sector_at(image, last)) || remaining == 0)
+                break;
+            int next = find_next_record(image, c, last, key, record_number(sector_at(image, last)) + 1);
+            if (next < 0)
+                break;
+            last = next;
         }
-
-        // A chain member's record_length is never validated, hence the cap.
-        const uint8_t* last_record = sector_at(image, last);
-        if (is_end_of_file(last_record)) {
-            int length = record_length(last_record);
-            c.entries[k].file_size = (g - 1) * SECTOR_DATA_SIZE + (length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE);
-        } else {
-            c.entries[k].file_size = g * SECTOR_DATA_SIZE;
-        }
-        c.chain_table[used] = uint8_t(g);
+        run[0] = uint8_t(g);
+        c.entries[k].chain_offset = used;
+        c.entries[k].file_size = chain_file_size(sector_at(image, last), g);
         used += g + 1;
         pos = last;
     }

@@ -2,6 +2,7 @@
 // mnemonics of control codes.
 #include "text/spectrum_name.h"
 #include "image/cartridge_image.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -66,16 +67,12 @@ void put(TextWriter& w, const char* s)
         put(w, *s++);
 }
 
-void put_decimal(TextWriter& w, unsigned value)
+void put_decimal(TextWriter& w, uint8_t value)
 {
-    char digits[3];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value);
-    while (n)
-        put(w, digits[--n]);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, value);
+    for (int i = 0; i < n; ++i)
+        put(w, digits[i]);
 }
 
 // The mnemonic of control code k, without the third character when it is a space ("up", "at").
@@ -86,6 +83,45 @@ void put_mnemonic(TextWriter& w, int code)
     put(w, m[1]);
     if (m[2] != ' ')
         put(w, m[2]);
+}
+
+// The parameter that would lie beyond the name: the text ends with it.
+void put_missing_parameter(TextWriter& w)
+{
+    put(w, '?');
+    put(w, CLOSE_MNEMONIC);
+}
+
+// INK..OVER (16..21) take one parameter, AT (22) two, TAB (23) two of which
+// only the first is shown. `code` points at the control code, `remaining`
+// bytes of the name from there. Returns the bytes consumed, or 0 when the
+// name ends inside the parameters and with it the text.
+int put_control_with_parameters(TextWriter& w, const uint8_t* code, int remaining, bool& needs_space)
+{
+    constexpr uint8_t AT = 22;
+    constexpr uint8_t TAB = 23;
+    put(w, OPEN_MNEMONIC);
+    put_mnemonic(w, code[0]);
+    put(w, ' ');
+    if (remaining < 2) {
+        put_missing_parameter(w);
+        return 0;
+    }
+    put_decimal(w, code[1]);
+    if (code[0] == AT) {
+        put(w, ',');
+        if (remaining < 3) {
+            put_missing_parameter(w);
+            return 0;
+        }
+        put_decimal(w, code[2]);
+    }
+    put(w, CLOSE_MNEMONIC);
+    if (code[0] == TAB)
+        needs_space = false;
+    if (code[0] < AT)
+        return 2;
+    return remaining < 3 ? 0 : 3;  // TAB's missing high byte is not marked
 }
 
 }  // namespace
@@ -119,31 +155,10 @@ const char* format_spectrum_name(const uint8_t* name, char (&text)[NAME_TEXT_BUF
                 needs_space = effect == SPACE_SET;
             pos += 1;
         } else if (code <= 23) {
-            // INK..OVER take one parameter, AT two, TAB two of which only the first is shown.
-            put(w, OPEN_MNEMONIC);
-            put_mnemonic(w, code);
-            put(w, ' ');
-            if (remaining < 2) {
-                put(w, '?');
-                put(w, CLOSE_MNEMONIC);
+            int consumed = put_control_with_parameters(w, name + pos, remaining, needs_space);
+            if (consumed == 0)
                 break;
-            }
-            put_decimal(w, name[pos + 1]);
-            if (code == 22) {
-                put(w, ',');
-                if (remaining < 3) {
-                    put(w, '?');
-                    put(w, CLOSE_MNEMONIC);
-                    break;
-                }
-                put_decimal(w, name[pos + 2]);
-            }
-            put(w, CLOSE_MNEMONIC);
-            if (code == 23)
-                needs_space = false;
-            if (code >= 22 && remaining < 3)
-                break;  // TAB's missing high byte is not marked
-            pos += code >= 22 ? 3 : 2;
+            pos += consumed;
         } else if (code <= 0x8F) {
             put(w, OPEN_MNEMONIC);
             put(w, "grBox");

@@ -17,16 +17,7 @@ if ! cmake --preset windows >"$configure_log" 2>&1; then
     exit 1
 fi
 rm -f "$configure_log"
-known=$(ninja -C "$build" -t targets all)
-if ! grep -q '^loopcart:' <<<"$known"; then
-    echo "run.sh: there is no loopcart target yet (it needs ui/main/win_main.cpp and resources/loopcart.rc)" >&2
-    exit 1
-fi
-targets=(loopcart wine_prefix)
-if grep -q '^cse_font:' <<<"$known"; then
-    targets+=(cse_font)
-fi
-cmake --build --preset windows --target "${targets[@]}"
+cmake --build --preset windows --target loopcart cse_font wine_prefix
 
 mkdir -p samples
 cd samples

@@ -100,6 +100,9 @@ TEST_F(SectorPredicates, HeaderFlagOnlyBitZeroCounts)
         s[HEADER_FLAG] = c.flag;
         seal_sector(s);
         EXPECT_EQ(header_valid(s), c.valid) << "header_flag " << int(c.flag);
+        // The flag and the checksum are judged apart: the panel shows each on its own.
+        EXPECT_EQ(header_flag_valid(s), c.valid) << "header_flag " << int(c.flag);
+        EXPECT_TRUE(header_checksum_valid(s)) << "header_flag " << int(c.flag);
     }
 }
 
@@ -110,6 +113,8 @@ TEST_F(SectorPredicates, HeaderChecksumCoversBytesZeroToThirteen)
         SetUp();
         s[offset] = uint8_t(s[offset] + 2);  // + 2 keeps header_flag bit 0
         EXPECT_FALSE(header_valid(s)) << "changed byte " << offset;
+        EXPECT_FALSE(header_checksum_valid(s)) << "changed byte " << offset;
+        EXPECT_TRUE(header_flag_valid(s)) << "changed byte " << offset;
     }
 }
 
@@ -163,6 +168,8 @@ TEST_F(SectorPredicates, RecordFlagBitZeroMakesTheDescriptorInvalid)
         s[RECORD_FLAG] = c.flag;
         seal_sector(s);
         EXPECT_EQ(record_descriptor_valid(s), c.valid) << "record_flag " << int(c.flag);
+        EXPECT_EQ(record_flag_valid(s), c.valid) << "record_flag " << int(c.flag);
+        EXPECT_TRUE(record_checksum_valid(s)) << "record_flag " << int(c.flag);
     }
 }
 

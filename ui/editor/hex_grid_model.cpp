@@ -3,10 +3,9 @@
 // Platform-free.
 #include "ui/editor/hex_grid_model.h"
 #include "image/cartridge_image.h"
+#include "text/number_text.h"
 
 namespace {
-
-constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 // Cells are counted from the row's first; the hit test's k counts from the first digit and,
 // past the blank between the halves, one less.
@@ -46,8 +45,8 @@ void put_hex_position(GridRow& out, const HexGridState& grid, const uint8_t* vie
     }
     bool is_cursor = index == grid.cursor_index;
     uint8_t byte = view[index];
-    put_cell(out, CELL_HIGH_DIGIT, index, HEX_DIGITS[byte >> 4], digit_paint(grid, is_cursor, EDIT_HIGH_NIBBLE));
-    put_cell(out, CELL_LOW_DIGIT, index, HEX_DIGITS[byte & 0x0F], digit_paint(grid, is_cursor, EDIT_LOW_NIBBLE));
+    put_cell(out, CELL_HIGH_DIGIT, index, hex_digit(byte >> 4), digit_paint(grid, is_cursor, EDIT_HIGH_NIBBLE));
+    put_cell(out, CELL_LOW_DIGIT, index, hex_digit(byte), digit_paint(grid, is_cursor, EDIT_LOW_NIBBLE));
     put_cell(out, CELL_BYTE_BLANK, index, ' ', is_cursor ? PAINT_CURSOR_BLANK : PAINT_PLAIN);
 }
 
@@ -137,7 +136,7 @@ int lay_out_grid_row(const HexGridState& grid, const uint8_t* edit_copy, int row
     const uint8_t* view = edit_copy + grid.view_start;
     int first = GRID_BYTES_PER_ROW * row;
     for (int shift = 12; shift >= 0; shift -= 4)
-        put_cell(out, CELL_OFFSET, -1, HEX_DIGITS[(first >> shift) & 0x0F], PAINT_PLAIN);
+        put_cell(out, CELL_OFFSET, -1, hex_digit(unsigned(first) >> shift), PAINT_PLAIN);
     put_text(out, CELL_SEPARATOR, " | ");
     for (int position = 0; position < GRID_BYTES_PER_ROW; ++position) {
         if (position == GRID_BYTES_PER_ROW / 2)
@@ -268,7 +267,6 @@ bool checksum_status_text(const HexGridState& grid, const uint8_t* edit_copy, in
         return false;
     for (int i = 0; i < CHECKSUM_STATUS_BUFFER; ++i)
         text[i] = CHECKSUM_STATUS_TEXT[i];
-    text[CHECKSUM_STATUS_BUFFER - 3] = HEX_DIGITS[s >> 4];
-    text[CHECKSUM_STATUS_BUFFER - 2] = HEX_DIGITS[s & 0x0F];
+    write_hex_byte(text + CHECKSUM_STATUS_BUFFER - 3, uint8_t(s));
     return true;
 }

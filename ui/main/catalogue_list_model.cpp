@@ -1,6 +1,7 @@
 // Row texts and sort order of the catalogue list. Platform-free.
 #include "ui/main/catalogue_list_model.h"
 #include <cstring>
+#include "text/number_text.h"
 
 namespace {
 constexpr int LIST_TEXT_END = sizeof(ListText::text) - 1;  // the fixed terminator
@@ -15,13 +16,13 @@ const char* list_char_text(ListText& buffer, char c)
 
 const char* list_number_text(ListText& buffer, uint32_t value)
 {
+    // Right-aligned against the fixed terminator: the text starts where the digits do.
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, value);
+    char* start = buffer.text + LIST_TEXT_END - n;
+    std::memcpy(start, digits, size_t(n));
     buffer.text[LIST_TEXT_END] = '\0';
-    char* p = buffer.text + LIST_TEXT_END;
-    do {
-        *--p = char('0' + value % 10);
-        value /= 10;
-    } while (value);
-    return p;
+    return start;
 }
 
 char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int file)

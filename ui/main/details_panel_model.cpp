@@ -2,6 +2,7 @@
 // payload and TAP exports share. Platform-free.
 #include "ui/main/details_panel_model.h"
 #include <cstring>
+#include "text/number_text.h"
 
 namespace {
 
@@ -28,32 +29,28 @@ void init_sector_details(SectorDetails& details)
 
 void set_line_number(PanelLine& line, unsigned value)
 {
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, value);
     // The buffer holds every prefix with its field's widest value; the bound only guards it.
-    char* p = line.text + line.prefix_length;
-    while (n && p < line.text + PANEL_LINE_BUFFER - 1)
-        *p++ = digits[--n];
-    *p = '\0';
+    int room = PANEL_LINE_BUFFER - 1 - line.prefix_length;
+    if (n > room)
+        n = room;
+    std::memcpy(line.text + line.prefix_length, digits, size_t(n));
+    line.text[line.prefix_length + n] = '\0';
 }
 
 void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags)
 {
-    details.wrong_header_flag = (header_flag(sector) & 1) == 0;
+    details.wrong_header_flag = !header_flag_valid(sector);
     set_line_number(details.sector_number_line, sector_number(sector));
     format_spectrum_name(cartridge_name(sector), details.cartridge_name);
-    flags.header_checksum_bad = header_checksum(sector) != sum_mod_255(sector, HEADER_CHECKSUM);
+    flags.header_checksum_bad = !header_checksum_valid(sector);
     set_line_number(details.header_checksum_line, header_checksum(sector));
-    details.wrong_record_flag = (record_flag(sector) & RECORD_FLAG_INVALID) != 0;
+    details.wrong_record_flag = !record_flag_valid(sector);
     format_spectrum_name(file_name(sector), details.file_name);
     set_line_number(details.record_number_line, record_number(sector));
     details.end_of_file = is_end_of_file(sector);
-    flags.record_checksum_bad =
-        record_checksum(sector) != sum_mod_255(sector + RECORD_FLAG, RECORD_CHECKSUM - RECORD_FLAG);
+    flags.record_checksum_bad = !record_checksum_valid(sector);
     set_line_number(details.record_checksum_line, record_checksum(sector));
     flags.data_checksum_bad = !data_checksum_valid(sector);
     set_line_number(details.data_checksum_line, data_checksum(sector));

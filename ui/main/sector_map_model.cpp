@@ -2,6 +2,7 @@
 // palette-indexed pixel buffer. Platform-free.
 #include "ui/main/sector_map_model.h"
 #include <cstring>
+#include "text/number_text.h"
 
 MapGeometry map_geometry(int cell_width, int cell_height, int client_width, int left_margin)
 {
@@ -129,9 +130,7 @@ MapCatchUp catch_up_map(MapState& map, const Catalogue& catalogue, int sector_co
 
 void format_hex_byte(uint8_t value, char (&text)[3])
 {
-    constexpr char DIGITS[] = "0123456789ABCDEF";
-    text[0] = DIGITS[value >> 4];
-    text[1] = DIGITS[value & 0x0F];
+    write_hex_byte(text, value);
     text[2] = '\0';
 }
 
