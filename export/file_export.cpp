@@ -9,6 +9,15 @@ int record_data_count(const uint8_t* sector)
     return length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE;
 }
 
+bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file)
+{
+    if (file < 0 || file >= catalogue.file_count)
+        return false;
+    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
+    return is_file_kind(first) && record_number(first) == 0 &&
+           catalogue.entries[file].file_size > FILE_HEADER_SIZE;
+}
+
 ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
                          ExportMode mode)
 {

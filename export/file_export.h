@@ -19,5 +19,9 @@ struct ExportBlock {
 ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
                          ExportMode mode);
 
+// The payload and TAP exports need a file (not a stream) that starts at
+// record 0 and holds more than its 9-byte FileHeader. `file` may be -1.
+bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file);
+
 // The sum of every block's count.
 int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode);

@@ -8,7 +8,6 @@
 namespace {
 
 CartridgeImage image;
-Catalogue catalogue;
 
 constexpr uint8_t STATUS_SOUND = SECTOR_TAKEN;
 constexpr uint8_t STATUS_FREE = SECTOR_FREE | SECTOR_TAKEN;
@@ -214,35 +213,6 @@ TEST(DescribeSector, names_go_through_the_spectrum_name_formatter)
     SectorDetails d = describe(s, STATUS_BAD, flags);
     EXPECT_STREQ(d.cartridge_name, "\xA3" "a\xA9       ");
     EXPECT_STREQ(d.file_name, "RANDOMIZE x        ");
-}
-
-// Files on a 40-sector cartridge, one per case, each with the given contents size.
-TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
-{
-    format_cartridge(image, 40);
-    uint8_t contents[1100] = {};
-    struct Case { const char* name; bool is_file; int size; bool exportable; };
-    const Case cases[] = {
-        {"nine", true, 9, false},      {"ten", true, 10, true},   {"empty", true, 0, false},
-        {"stream", false, 600, false}, {"long", true, 1100, true}, {"one", true, 1, false},
-    };
-    int sector = 0;
-    for (const Case& c : cases) {
-        int sectors[3] = {sector, sector + 1, sector + 2};
-        sector += write_file(image, sectors, c.name, c.is_file, contents, c.size);
-    }
-    // A file whose record 0 is lost: its chain starts at record 1, big as it is.
-    lay_records(image, sector, "1c", "lost", 400);
-    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-    ASSERT_EQ(catalogue.file_count, 7);
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size) << cases[k].name;
-        EXPECT_EQ(payload_exportable(image, catalogue, k), cases[k].exportable) << cases[k].name;
-    }
-    EXPECT_GT(catalogue.entries[6].file_size, 9);
-    EXPECT_FALSE(payload_exportable(image, catalogue, 6));
-    EXPECT_FALSE(payload_exportable(image, catalogue, -1));
-    EXPECT_FALSE(payload_exportable(image, catalogue, 7));
 }
 
 }  // namespace

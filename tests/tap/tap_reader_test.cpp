@@ -9,7 +9,6 @@
 #include <vector>
 #include "export/file_export.h"
 #include "export/tap_export.h"
-#include "ui/main/details_panel_model.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The details panel's controls: fills them from one sector of the image or
 // empties them, and enables the buttons that act on the Selection.
 #include "ui/main/details_panel.h"
+#include "export/file_export.h"
 #include "resources/resource_ids.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"

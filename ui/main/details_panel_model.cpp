@@ -1,5 +1,4 @@
-// The details panel's lines and error flags for one sector, and the test the
-// payload and TAP exports share. Platform-free.
+// The details panel's lines and error flags for one sector. Platform-free.
 #include "ui/main/details_panel_model.h"
 #include <cstring>
 #include "text/number_text.h"
@@ -62,13 +61,4 @@ void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& detai
         flags.data_length_bad = !record_length_valid(sector);
         set_line_number(details.data_length_line, unsigned(record_length(sector)));
     }
-}
-
-bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file)
-{
-    if (file < 0 || file >= catalogue.file_count)
-        return false;
-    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
-    return is_file_kind(first) && record_number(first) == 0 &&
-           catalogue.entries[file].file_size > FILE_HEADER_SIZE;
 }

@@ -1,5 +1,5 @@
 // The sector details panel without windows: the lines it shows for a sector,
-// its four error flags, and which files the payload and TAP exports accept.
+// its four error flags.
 // Platform-free.
 #pragma once
 #include <cstdint>
@@ -56,7 +56,3 @@ inline const char* data_length_text(const SectorDetails& details)
 {
     return details.sector_free ? "" : details.data_length_line.text;
 }
-
-// The payload and TAP exports need a file (not a stream) that starts at
-// record 0 and holds more than its 9-byte FileHeader. `file` may be -1.
-bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file);
