@@ -34,7 +34,7 @@ TEST(DescribeSector, shows_every_field_of_a_sound_sector)
     uint8_t* s = sound_sector();
     s[SECTOR_NUMBER] = 31;
     seal_sector(s);
-    PanelFlags flags = {true, true, true, true, false};
+    PanelFlags flags = {true, true, true, true};
     SectorDetails d = describe(s, STATUS_SOUND, flags);
     EXPECT_FALSE(d.wrong_header_flag);
     EXPECT_FALSE(d.wrong_record_flag);
@@ -52,7 +52,6 @@ TEST(DescribeSector, shows_every_field_of_a_sound_sector)
     EXPECT_FALSE(flags.record_checksum_bad);
     EXPECT_FALSE(flags.data_checksum_bad);
     EXPECT_FALSE(flags.data_length_bad);
-    EXPECT_FALSE(flags.details_cleared);  // the panel's own business, not the description's
 }
 
 TEST(DescribeSector, shows_stored_checksums_and_flags_each_one_that_does_not_match_its_bytes)
@@ -78,7 +77,7 @@ TEST(DescribeSector, shows_stored_checksums_and_flags_each_one_that_does_not_mat
         uint8_t* s = sound_sector();
         if (c.offset >= 0)
             s[c.offset] = c.value;
-        PanelFlags flags = {!c.header_bad, !c.record_bad, !c.data_bad, true, true};
+        PanelFlags flags = {!c.header_bad, !c.record_bad, !c.data_bad, true};
         SectorDetails d = describe(s, STATUS_BAD, flags);
         EXPECT_EQ(flags.header_checksum_bad, c.header_bad);
         EXPECT_EQ(flags.record_checksum_bad, c.record_bad);
@@ -105,7 +104,7 @@ TEST(DescribeSector, flags_a_data_length_that_breaks_the_record_length_rule)
         s[RECORD_FLAG] = c.record_flag;
         set_record_length(s, c.length);
         seal_sector(s);
-        PanelFlags flags = {false, false, false, !c.bad, true};
+        PanelFlags flags = {false, false, false, !c.bad};
         SectorDetails d = describe(s, STATUS_SOUND, flags);
         EXPECT_EQ(flags.data_length_bad, c.bad) << int(c.record_flag) << " " << c.length;
         EXPECT_EQ(std::string(data_length_text(d)), "Data length: " + std::to_string(c.length));
@@ -136,7 +135,7 @@ TEST(DescribeSector, a_free_sector_has_no_type_or_data_length_and_keeps_the_leng
     format_cartridge(image, 1, "CART");
     const uint8_t* s = sector_at(image, 0);
     for (bool before : {false, true}) {
-        PanelFlags flags = {true, true, true, before, false};
+        PanelFlags flags = {true, true, true, before};
         SectorDetails d = describe(s, STATUS_FREE, flags);
         EXPECT_TRUE(d.sector_free);
         EXPECT_STREQ(d.type_line, "");

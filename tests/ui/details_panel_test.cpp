@@ -237,7 +237,7 @@ using DetailsPanelTest = MainDialogTest;
 
 TEST_F(DetailsPanelTest, starts_empty_with_its_labels_hidden_and_the_buttons_disabled)
 {
-    EXPECT_TRUE(panel_flags.details_cleared);
+    EXPECT_TRUE(details_cleared);
     for (int id : {IDC_SECTOR_NUMBER, IDC_HEADER_CHECKSUM, IDC_TYPE, IDC_RECORD_NUMBER, IDC_DATA_LENGTH,
                    IDC_RECORD_CHECKSUM, IDC_DATA_CHECKSUM})
         EXPECT_EQ(window_text(control(id)), "") << id;
@@ -296,7 +296,7 @@ TEST_F(DetailsPanelTest, deselecting_empties_the_panel_and_hides_the_names)
     ASSERT_TRUE(enabled(IDC_VIEW_SECTOR));
     set_row_of(4, false);
     EXPECT_EQ(selection.selected_sector, -1);
-    EXPECT_TRUE(panel_flags.details_cleared);
+    EXPECT_TRUE(details_cleared);
     for (int id : {IDC_SECTOR_NUMBER, IDC_HEADER_CHECKSUM, IDC_TYPE, IDC_RECORD_NUMBER, IDC_DATA_LENGTH,
                    IDC_RECORD_CHECKSUM, IDC_DATA_CHECKSUM})
         EXPECT_EQ(window_text(control(id)), "") << id;

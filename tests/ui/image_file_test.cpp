@@ -14,6 +14,7 @@
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/write_protect_command.h"
 
 #ifndef LOOPCART_SAMPLES_DIR
 #error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"

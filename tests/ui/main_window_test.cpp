@@ -15,6 +15,7 @@
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/write_protect_command.h"
 
 namespace {
 
@@ -286,6 +287,8 @@ TEST_F(MainWindowTest, closing_posts_quit_with_code_0_and_asks_nothing)
 // ---------------------------------------------------------------------------
 // Label colours
 
+// The rule itself is a plain function with its own table; here the handler is shown to
+// apply each of its three answers to the label's device context.
 namespace {
 
 enum Colouring { DEFAULT_COLOURS, RED, FAINT };
@@ -298,54 +301,23 @@ struct ColourCase {
 };
 
 void nothing() {}
-void all_flags_bad()
-{
-    panel_flags.header_checksum_bad = true;
-    panel_flags.record_checksum_bad = true;
-    panel_flags.data_checksum_bad = true;
-    panel_flags.data_length_bad = true;
-}
-void header_checksum_bad() { panel_flags.header_checksum_bad = true; }
-void data_length_bad() { panel_flags.data_length_bad = true; }
-void record_checksum_bad() { panel_flags.record_checksum_bad = true; }
 void data_checksum_bad() { panel_flags.data_checksum_bad = true; }
-void modified() { image_modified = true; }
-void protect_1() { cartridge_image.storage[write_protect_offset(cartridge_image)] = 1; }
-void protect_255() { cartridge_image.storage[write_protect_offset(cartridge_image)] = 255; }
 
 const ColourCase COLOUR_CASES[] = {
-    {"wrong header flag is always red", IDC_WRONG_HEADER_FLAG, nothing, RED},
-    {"wrong record flag is always red", IDC_WRONG_RECORD_FLAG, nothing, RED},
-    {"header checksum red when bad", IDC_HEADER_CHECKSUM, header_checksum_bad, RED},
-    {"header checksum default when good", IDC_HEADER_CHECKSUM, data_length_bad, DEFAULT_COLOURS},
-    {"data length red when bad", IDC_DATA_LENGTH, data_length_bad, RED},
-    {"data length default when good", IDC_DATA_LENGTH, header_checksum_bad, DEFAULT_COLOURS},
-    {"record checksum red when bad", IDC_RECORD_CHECKSUM, record_checksum_bad, RED},
-    {"record checksum default when good", IDC_RECORD_CHECKSUM, data_checksum_bad, DEFAULT_COLOURS},
     {"data checksum red when bad", IDC_DATA_CHECKSUM, data_checksum_bad, RED},
-    {"data checksum default when good", IDC_DATA_CHECKSUM, record_checksum_bad, DEFAULT_COLOURS},
-    {"path red when modified", IDC_PATH_LABEL, modified, RED},
-    {"path default when not modified", IDC_PATH_LABEL, all_flags_bad, DEFAULT_COLOURS},
+    {"data checksum default when good", IDC_DATA_CHECKSUM, nothing, DEFAULT_COLOURS},
     {"write protected faint at 0", IDC_WRITE_PROTECTED, nothing, FAINT},
-    {"write protected normal at 1", IDC_WRITE_PROTECTED, protect_1, DEFAULT_COLOURS},
-    {"write protected normal at 255", IDC_WRITE_PROTECTED, protect_255, DEFAULT_COLOURS},
-    {"sector number line never red", IDC_SECTOR_NUMBER, all_flags_bad, DEFAULT_COLOURS},
-    {"cartridge name label never red", IDC_CARTRIDGE_LABEL, all_flags_bad, DEFAULT_COLOURS},
-    {"read-only name edit never red", IDC_PANEL_CARTRIDGE_NAME, all_flags_bad, DEFAULT_COLOURS},
-    {"end of file never red", IDC_END_OF_FILE, all_flags_bad, DEFAULT_COLOURS},
 };
 
 }  // namespace
 
-TEST_F(MainWindowTest, ctlcolorstatic_decides_red_faint_or_default)
+TEST_F(MainWindowTest, ctlcolorstatic_applies_red_faint_or_default)
 {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF marker = RGB(1, 2, 3);  // what no answer writes
     for (const ColourCase& c : COLOUR_CASES) {
         SCOPED_TRACE(c.name);
-        panel_flags = {false, false, false, false, true};
-        image_modified = false;
-        cartridge_image.storage[write_protect_offset(cartridge_image)] = 0;
+        panel_flags = {};
         c.arrange();
         HDC dc = CreateCompatibleDC(nullptr);
         SetTextColor(dc, marker);

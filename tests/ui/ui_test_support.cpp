@@ -5,11 +5,8 @@
 #include <shlobj.h>
 #include <cstring>
 #include <deque>
-#include "ui/main/catalogue_list.h"
-#include "ui/main/details_panel.h"
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
-#include "ui/main/sector_map.h"
 
 #ifndef LOOPCART_TEST_OUTPUT_DIR
 #error "LOOPCART_TEST_OUTPUT_DIR must name a folder the tests may write to"
@@ -29,21 +26,8 @@ void destroy_main_dialog()
 HWND recreate_main_dialog()
 {
     destroy_main_dialog();
-    // Start-up values; the instance, resolution and cell size of the process stay.
-    MainWindow kept = main_window;
-    main_window = {};
-    main_window.instance = kept.instance;
-    main_window.screen_dpi_x = kept.screen_dpi_x;
-    main_window.screen_dpi_y = kept.screen_dpi_y;
-    std::memset(&cartridge_image, 0, sizeof cartridge_image);
-    std::memset(&catalogue, 0, sizeof catalogue);
-    selection = {-1, -1};
-    image_modified = false;
-    panel_flags = {false, false, false, false, true};
-    last_sort_column = 0;
-    list_notifications_enabled = true;
-    sector_map_state.painted_file = -1;
-    sector_map_state.framed_sector = -1;
+    reset_program_state();
+    prepare_main_window(GetModuleHandleA(nullptr));
     HWND dialog = create_main_dialog();
     pump_messages();
     return dialog;

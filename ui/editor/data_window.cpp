@@ -1,26 +1,35 @@
-// The Data window (dialog 2000): "View sector" and the write-back on OK, the grid's font,
-// the dialog procedure with its widening and views, the checksum status line and "Save
-// data...". Win32 glue over the grid's model; the grid's own messages are in hex_grid.cpp.
+// The Data window: "View sector" and the write-back on OK, the grid's font, the dialog
+// procedure with its widening and views, the checksum status line and "Save data...".
 #include "ui/editor/data_window.h"
 #include <cstring>
 #include "resources/resource_ids.h"
+#include "text/file_path.h"
 #include "ui/editor/hex_grid.h"
-#include "ui/editor/hex_grid_model.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
-#include "ui/main/file_dialog.h"
-#include "ui/main/sector_map.h"
-
-uint8_t edit_copy[SECTOR_SIZE];
-HFONT grid_font = nullptr;
-DataWindowHandles data_window = {};
+#include "ui/main/save_command.h"
 
 namespace {
 
+constexpr char GRID_FONT_FILE[] = "cse.fon";
+constexpr char GRID_FONT_FACE[] = "Vavuved Ivizuz";
+constexpr char GRID_FONT_MISSING[] = "Unable to load font cse.fon!";
+
 constexpr COLORREF STATUS_TEXT_COLOUR = RGB(255, 0, 0);
 constexpr UINT RESIZE_FLAGS = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+
+// The open Data window and the controls it works with; it lives only while the window
+// is open, and nothing outside this file sees it.
+struct DataWindowHandles {
+    HWND dialog;
+    HWND list_box;           // 2005, the hex grid
+    HWND ok_button;          // 1
+    HWND hide_checksum_box;  // 2004 "Hide checksum byte"
+    HWND status_line;        // 2007
+};
+DataWindowHandles data_window;
 
 // A bare file name given to AddFontResourceExA is looked up in the current folder and the
 // system fonts folder, never beside the program: a Loopcart started from another folder
@@ -31,13 +40,33 @@ bool grid_font_path(char (&path)[MAX_PATH])
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)  // MAX_PATH: the path was cut short
         return false;
-    char* name = path + length;
-    while (name > path && name[-1] != '\\' && name[-1] != '/')
-        --name;
-    size_t folder_length = size_t(name - path);
+    size_t folder_length = folder_part_length(path, length);
     if (folder_length + sizeof GRID_FONT_FILE > MAX_PATH)
         return false;
-    std::memcpy(name, GRID_FONT_FILE, sizeof GRID_FONT_FILE);
+    std::memcpy(path + folder_length, GRID_FONT_FILE, sizeof GRID_FONT_FILE);
+    return true;
+}
+
+// Registers the font file found beside the executable and creates grid_font; on failure
+// shows "Unable to load font cse.fon!" and leaves grid_font null, so the next "View
+// sector" tries again.
+bool load_grid_font()
+{
+    char path[MAX_PATH];
+    if (!grid_font_path(path) || AddFontResourceExA(path, FR_PRIVATE, nullptr) == 0) {
+        MessageBoxA(main_window.main_dialog, GRID_FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
+        return false;
+    }
+    grid_font = CreateFontA(grid_font_height(main_window.screen_dpi_y), 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, GRID_FONT_FACE);
+    HDC dc = GetDC(main_window.main_dialog);
+    HGDIOBJ old_font = SelectObject(dc, grid_font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(main_window.main_dialog, dc);
+    hex_grid.char_width = metrics.tmAveCharWidth;
+    hex_grid.row_height = metrics.tmHeight;
     return true;
 }
 
@@ -76,6 +105,18 @@ bool checksum_hidden()
     return SendMessageA(data_window.hide_checksum_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+// The line names the sum the view's checksum byte should hold, and hides while it does.
+void update_checksum_status(bool hidden)
+{
+    char text[CHECKSUM_STATUS_BUFFER];
+    if (!checksum_status_text(hex_grid, edit_copy, hidden ? 0 : 1, text)) {
+        ShowWindow(data_window.status_line, SW_HIDE);
+        return;
+    }
+    SetWindowTextA(data_window.status_line, text);
+    ShowWindow(data_window.status_line, SW_SHOWNA);
+}
+
 BOOL initialise_data_window(HWND dialog)
 {
     data_window.dialog = dialog;
@@ -93,7 +134,7 @@ BOOL initialise_data_window(HWND dialog)
     SendMessageA(data_window.list_box, LB_SETCURSEL, 0, 0);
     CheckRadioButton(dialog, IDC_VIEW_SECTOR_HEADER, IDC_VIEW_DATA, IDC_VIEW_DATA);
     SendMessageA(data_window.hide_checksum_box, BM_SETCHECK, BST_CHECKED, 0);
-    update_checksum_status(0);
+    update_checksum_status(true);
     return TRUE;
 }
 
@@ -101,18 +142,39 @@ void on_view_chosen(int id)
 {
     bool hidden = checksum_hidden();
     choose_view(hex_grid, GridView(id - IDC_VIEW_SECTOR_HEADER), hidden);
-    set_grid_rows();
-    update_checksum_status(hidden ? 0 : 1);
+    set_grid_rows(data_window.list_box);
+    update_checksum_status(hidden);
 }
 
 void on_hide_checksum_changed()
 {
     set_checksum_hidden(hex_grid, checksum_hidden());
-    set_grid_rows();
+    set_grid_rows(data_window.list_box);
 }
 
-INT_PTR on_command(HWND dialog, int id)
+// Every keystroke the grid accepts: the status line follows the sum, and OK, once
+// enabled, stays so.
+void on_grid_edited()
 {
+    update_checksum_status(checksum_hidden());
+    EnableWindow(data_window.ok_button, TRUE);
+}
+
+// Through a temporary file: a failed save leaves the file it would replace untouched and
+// no half-written file behind.
+void save_sector_data()
+{
+    SafeWrite write;
+    if (!begin_save(write, nullptr, nullptr))
+        return;
+    if (write_safe_block(write, edit_copy + DATA, SECTOR_DATA_SIZE))
+        commit_safe_write(write);
+}
+
+// The views and the box act on the low word alone; the grid's edit is a notification.
+INT_PTR on_command(HWND dialog, WPARAM wparam)
+{
+    int id = LOWORD(wparam);
     switch (id) {
     case IDOK:
     case IDCANCEL:
@@ -126,6 +188,11 @@ INT_PTR on_command(HWND dialog, int id)
     case IDC_HIDE_CHECKSUM:
         on_hide_checksum_changed();
         return TRUE;
+    case IDC_HEX_GRID:
+        if (HIWORD(wparam) != GRID_EDITED)
+            return FALSE;
+        on_grid_edited();
+        return TRUE;
     case IDC_SAVE_DATA:
         save_sector_data();
         return TRUE;
@@ -133,6 +200,28 @@ INT_PTR on_command(HWND dialog, int id)
     return FALSE;
 }
 
+INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return initialise_data_window(dialog);
+    case WM_COMMAND:
+        return on_command(dialog, wparam);
+    case WM_DRAWITEM:
+        draw_grid_row(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = UINT(hex_grid.row_height);
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        if (HWND(lparam) != data_window.status_line)
+            return FALSE;
+        SetBkColor(HDC(wparam), GetSysColor(COLOR_BTNFACE));
+        SetTextColor(HDC(wparam), STATUS_TEXT_COLOUR);
+        return INT_PTR(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return FALSE;
+}
 
 }  // namespace
 
@@ -153,69 +242,4 @@ void view_sector()
         set_image_modified(true);
     sector_map_state.framed_sector = -1;
     build_catalogue(true);
-}
-
-bool load_grid_font()
-{
-    char path[MAX_PATH];
-    if (!grid_font_path(path) || AddFontResourceExA(path, FR_PRIVATE, nullptr) == 0) {
-        MessageBoxA(main_window.main_dialog, GRID_FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
-        return false;
-    }
-    grid_font = CreateFontA(grid_font_height(main_window.screen_dpi_y), 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, GRID_FONT_FACE);
-    HDC dc = GetDC(main_window.main_dialog);
-    HGDIOBJ old_font = SelectObject(dc, grid_font);
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old_font);
-    ReleaseDC(main_window.main_dialog, dc);
-    hex_grid.char_width = metrics.tmAveCharWidth;
-    hex_grid.row_height = metrics.tmHeight;
-    return true;
-}
-
-INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-        return initialise_data_window(dialog);
-    case WM_COMMAND:
-        return on_command(dialog, LOWORD(wparam));
-    case WM_DRAWITEM:
-        draw_grid_row(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-        return TRUE;
-    case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = UINT(hex_grid.row_height);
-        return TRUE;
-    case WM_CTLCOLORSTATIC:
-        if (HWND(lparam) != data_window.status_line)
-            return FALSE;
-        SetBkColor(HDC(wparam), GetSysColor(COLOR_BTNFACE));
-        SetTextColor(HDC(wparam), STATUS_TEXT_COLOUR);
-        return INT_PTR(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    return FALSE;
-}
-
-void update_checksum_status(int checksum_shown)
-{
-    char text[CHECKSUM_STATUS_BUFFER];
-    if (!checksum_status_text(hex_grid, edit_copy, checksum_shown, text)) {
-        ShowWindow(data_window.status_line, SW_HIDE);
-        return;
-    }
-    SetWindowTextA(data_window.status_line, text);
-    ShowWindow(data_window.status_line, SW_SHOWNA);
-}
-
-void save_sector_data()
-{
-    // Through a temporary file: a failed save leaves the file it would replace untouched
-    // and no half-written file behind.
-    SafeWrite write;
-    if (!begin_save(write, nullptr, nullptr))
-        return;
-    if (write_safe_block(write, edit_copy + DATA, SECTOR_DATA_SIZE))
-        commit_safe_write(write);
 }

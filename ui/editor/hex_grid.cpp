@@ -3,13 +3,9 @@
 // text with TextOutA and the character column as glyph indices of grid_font.
 #include "ui/editor/hex_grid.h"
 #include <commctrl.h>
-#include "ui/editor/data_window.h"
-
-HexGridState hex_grid = {};
+#include "ui/main/program_state.h"
 
 namespace {
-
-WNDPROC standard_procedure = nullptr;
 
 COLORREF colour_of(GridColour colour)
 {
@@ -75,9 +71,8 @@ void on_character(HWND list_box, WPARAM code)
     if (result.cursor_advanced)
         make_cursor_row_current(list_box);
     repaint_grid(list_box);
-    bool checksum_hidden = SendMessageA(data_window.hide_checksum_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    update_checksum_status(checksum_hidden ? 0 : 1);
-    EnableWindow(data_window.ok_button, TRUE);
+    SendMessageA(GetParent(list_box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list_box), GRID_EDITED),
+                 reinterpret_cast<LPARAM>(list_box));
 }
 
 // Returns false when the key is not the grid's and goes to the list box.
@@ -128,7 +123,7 @@ LRESULT CALLBACK grid_proc(HWND list_box, UINT message, WPARAM wparam, LPARAM lp
         on_click(list_box, lparam);
         break;
     }
-    return CallWindowProcA(standard_procedure, list_box, message, wparam, lparam);
+    return CallWindowProcA(grid_list_procedure, list_box, message, wparam, lparam);
 }
 
 }  // namespace
@@ -137,14 +132,13 @@ void attach_grid(HWND list_box)
 {
     // SetWindowLongPtrA keeps the whole procedure address on 64-bit Windows; the "A"
     // form also makes the list box an ANSI window, so WM_CHAR carries the ANSI code.
-    standard_procedure =
+    grid_list_procedure =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(list_box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(grid_proc)));
     SendMessageA(list_box, WM_SETFONT, reinterpret_cast<WPARAM>(grid_font), FALSE);
 }
 
-void set_grid_rows()
+void set_grid_rows(HWND list_box)
 {
-    HWND list_box = data_window.list_box;
     SendMessageA(list_box, LB_SETCOUNT, WPARAM(grid_row_count(hex_grid)), 0);
     make_cursor_row_current(list_box);
     repaint_grid(list_box);

@@ -3,17 +3,17 @@
 // the model's row layout. The logic itself is in hex_grid_model.h.
 #pragma once
 #include <windows.h>
-#include "ui/editor/hex_grid_model.h"
 
-// The grid's one instance for the life of the program. The Data window sets the view and
-// measures rows_per_page at every opening, char_width and row_height with grid_font.
-extern HexGridState hex_grid;
+// The notification code of the WM_COMMAND the grid sends its parent after every
+// keystroke it accepts, as a list box reports its own events; outside the list box's
+// LBN_ codes.
+constexpr WORD GRID_EDITED = 0x0100;
 
 // Replaces the list box's window procedure with the grid's, keeping the standard one for
 // every message the grid does not consume, and gives the list box grid_font.
 void attach_grid(HWND list_box);
 // After the view, cursor or mode changed: the row count for the view, the cursor's row
 // current (scrolled into view), and the whole grid repainted.
-void set_grid_rows();
+void set_grid_rows(HWND list_box);
 // Paints one row on the list box's WM_DRAWITEM request.
 void draw_grid_row(const DRAWITEMSTRUCT* item);

@@ -5,9 +5,6 @@
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
 
-int last_sort_column = 0;
-bool list_notifications_enabled = true;
-
 namespace {
 
 int text_width(HDC dc, const char* text)

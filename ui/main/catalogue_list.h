@@ -5,9 +5,6 @@
 #include <commctrl.h>
 #include "ui/main/catalogue_list_model.h"
 
-extern int last_sort_column;            // column last sorted ascending, -1 after a descending sort
-extern bool list_notifications_enabled;  // false only inside select_file_in_list
-
 // Sets the list's version and full-row selection, then creates the four
 // columns E, T, Name and Size; `dc` has the dialog's font selected.
 void create_catalogue_columns(HWND list, HDC dc);

@@ -6,13 +6,7 @@
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 
-PanelFlags panel_flags = {false, false, false, false, true};
-
 namespace {
-
-// The lines are rewritten in place on every update; they live as long as the program.
-SectorDetails details;
-bool details_initialised = false;
 
 HWND panel_control(int id)
 {
@@ -40,17 +34,15 @@ void show_sector_details(int sector)
 {
     if (sector >= 0)
         update_details_panel(sector);
-    else if (!panel_flags.details_cleared)
+    else if (!details_cleared)
         clear_details_panel();
     EnableWindow(main_window.view_sector_button, sector != -1);
 }
 
 void update_details_panel(int sector)
 {
-    if (!details_initialised) {
-        init_sector_details(details);
-        details_initialised = true;
-    }
+    SectorDetails details;
+    init_sector_details(details);
     // All flags are decided before any text is set, so a label that repaints
     // while its text changes is already coloured for the new sector.
     describe_sector(sector_at(cartridge_image, sector), catalogue.sector_status[sector], details, panel_flags);
@@ -66,12 +58,12 @@ void update_details_panel(int sector)
     set_panel_text(IDC_DATA_CHECKSUM, details.data_checksum_line.text);
     set_panel_text(IDC_TYPE, details.type_line);
     set_panel_text(IDC_DATA_LENGTH, data_length_text(details));
-    if (panel_flags.details_cleared) {
+    if (details_cleared) {
         show_panel_control(IDC_CARTRIDGE_NAME_CAPTION, true);
         show_control(main_window.panel_cartridge_name, true);
         show_panel_control(IDC_FILE_NAME_CAPTION, true);
         show_control(main_window.panel_file_name, true);
-        panel_flags.details_cleared = false;
+        details_cleared = false;
     }
 }
 
@@ -91,7 +83,7 @@ void clear_details_panel()
     show_panel_control(IDC_END_OF_FILE, false);
     set_panel_text(IDC_RECORD_CHECKSUM, "");
     set_panel_text(IDC_DATA_CHECKSUM, "");
-    panel_flags.details_cleared = true;
+    details_cleared = true;
 }
 
 void update_file_buttons()

@@ -2,10 +2,6 @@
 // of the buttons that act on the Selection. The texts and flags come from
 // details_panel_model.h; this sets them on the controls.
 #pragma once
-#include "ui/main/details_panel_model.h"
-
-// Read by the main dialog's WM_CTLCOLORSTATIC to draw bad values in red.
-extern PanelFlags panel_flags;
 
 // From the map's paint when selected_sector has changed: fills or clears the
 // panel and enables "View sector" for a sector.

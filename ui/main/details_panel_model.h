@@ -7,12 +7,12 @@
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
 
+// What is wrong with the shown sector, for the colours of its lines.
 struct PanelFlags {
     bool header_checksum_bad;
     bool record_checksum_bad;
     bool data_checksum_bad;
     bool data_length_bad;
-    bool details_cleared;  // the panel shows no sector
 };
 
 // The longest lines, "Header checksum: " and "Record checksum: " with 3

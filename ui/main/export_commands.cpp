@@ -3,10 +3,7 @@
 // never destroys the file it was to replace.
 #include "ui/main/export_commands.h"
 #include "ui/main/program_state.h"
-#include "ui/main/safe_write.h"
-#include "ui/main/file_dialog.h"
-
-TapPrefix tap_prefix;
+#include "ui/main/save_command.h"
 
 namespace {
 

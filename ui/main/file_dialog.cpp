@@ -1,6 +1,12 @@
-// The file dialogs of the main dialog's commands.
 #include "ui/main/file_dialog.h"
+#include <commdlg.h>
 #include "ui/main/program_state.h"
+
+namespace {
+
+constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_DONTADDTORECENT;
+constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE |
+                             OFN_LONGNAMES | OFN_DONTADDTORECENT;
 
 void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], const char* filter, DWORD flags)
 {
@@ -15,21 +21,19 @@ void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], const ch
     dialog.Flags = flags;
 }
 
+}  // namespace
 
-namespace {
+bool ask_open_path(char (&path)[MAX_PATH], const char* filter)
+{
+    OPENFILENAMEA dialog;
+    prepare_file_dialog(dialog, path, filter, OPEN_FLAGS);
+    return GetOpenFileNameA(&dialog) != 0;
+}
 
 bool ask_save_path(char (&path)[MAX_PATH], const char* filter, const char* default_extension)
 {
     OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, filter, SAVE_DIALOG_FLAGS);
+    prepare_file_dialog(dialog, path, filter, SAVE_FLAGS);
     dialog.lpstrDefExt = default_extension;
     return GetSaveFileNameA(&dialog) != 0;
-}
-
-}  // namespace
-
-bool begin_save(SafeWrite& write, const char* filter, const char* default_extension)
-{
-    char path[MAX_PATH];
-    return ask_save_path(path, filter, default_extension) && begin_safe_write(write, path);
 }

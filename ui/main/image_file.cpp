@@ -3,19 +3,17 @@
 // image_modified with the path label and the "Save..." button that follow it.
 #include "ui/main/image_file.h"
 #include <commctrl.h>
-#include <commdlg.h>
 #include "resources/resource_ids.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
-#include "ui/main/safe_write.h"
 #include "ui/main/file_dialog.h"
+#include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
 
 namespace {
 
 constexpr const char MDR_FILTER[] = "MDR files\0*.MDR\0";
-constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_DONTADDTORECENT;
 
 void show_error(const char* text)
 {
@@ -104,9 +102,7 @@ void load_image(const char* path)
 void open_image_file()
 {
     char path[MAX_PATH];
-    OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, MDR_FILTER, OPEN_FLAGS);
-    if (GetOpenFileNameA(&dialog))
+    if (ask_open_path(path, MDR_FILTER))
         load_image(path);
 }
 
@@ -130,13 +126,4 @@ void save_image_file()
     if (!commit_safe_write(write))
         return;
     set_image_modified(false);
-}
-
-void toggle_write_protect()
-{
-    uint8_t& write_protect = cartridge_image.storage[write_protect_offset(cartridge_image)];
-    write_protect = write_protect == 0 ? 1 : 0;
-    redraw(main_window.write_protected_label);
-    if (!image_modified)
-        set_image_modified(true);
 }

@@ -1,6 +1,6 @@
 // Moving MDR images between disk and memory as the main window's commands:
-// "Open...", a dropped file, "Save...", the "Write protected" toggle, and
-// image_modified with the path label and the "Save..." button that follow it.
+// "Open...", a dropped file and "Save...", and image_modified with the path
+// label and the "Save..." button that follow it.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -22,5 +22,3 @@ void load_dropped_file(HDROP drop);
 void save_image_file();
 // image_modified, the path label's colour and "Save..." change together.
 void set_image_modified(bool modified);
-// Command 1020: write_protect 0 becomes 1, anything else 0; the image is then modified.
-void toggle_write_protect();

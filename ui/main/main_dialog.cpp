@@ -9,75 +9,30 @@
 #include "ui/main/details_panel.h"
 #include "ui/main/export_commands.h"
 #include "ui/main/image_file.h"
+#include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/write_protect_command.h"
 
 namespace {
 
 constexpr int DEFAULT_DPI = 120;
-
-enum LabelCondition {
-    LABEL_ALWAYS,
-    LABEL_HEADER_CHECKSUM_BAD,
-    LABEL_DATA_LENGTH_BAD,
-    LABEL_RECORD_CHECKSUM_BAD,
-    LABEL_DATA_CHECKSUM_BAD,
-    LABEL_IMAGE_MODIFIED,
-    LABEL_NOT_WRITE_PROTECTED,
-};
-
-enum LabelColour { LABEL_RED, LABEL_FAINT };
-
-struct LabelColourRule {
-    int control;
-    LabelCondition condition;
-    LabelColour colour;
-};
-
-// Searched in this order; the first control that matches decides.
-constexpr LabelColourRule LABEL_COLOUR_RULES[] = {
-    {IDC_WRONG_HEADER_FLAG, LABEL_ALWAYS, LABEL_RED},
-    {IDC_WRONG_RECORD_FLAG, LABEL_ALWAYS, LABEL_RED},
-    {IDC_HEADER_CHECKSUM, LABEL_HEADER_CHECKSUM_BAD, LABEL_RED},
-    {IDC_DATA_LENGTH, LABEL_DATA_LENGTH_BAD, LABEL_RED},
-    {IDC_RECORD_CHECKSUM, LABEL_RECORD_CHECKSUM_BAD, LABEL_RED},
-    {IDC_DATA_CHECKSUM, LABEL_DATA_CHECKSUM_BAD, LABEL_RED},
-    {IDC_PATH_LABEL, LABEL_IMAGE_MODIFIED, LABEL_RED},
-    {IDC_WRITE_PROTECTED, LABEL_NOT_WRITE_PROTECTED, LABEL_FAINT},
-};
 
 constexpr COLORREF RED_TEXT = 0x0000FF;
 // Taken from the button face as one 32-bit subtraction: each of red, green and
 // blue 0x20 darker for the usual light greys.
 constexpr COLORREF FAINT_DIFFERENCE = 0x202020;
 
-bool condition_holds(LabelCondition condition)
+INT_PTR colour_label(HDC dc, HWND label)
 {
-    switch (condition) {
-    case LABEL_ALWAYS: return true;
-    case LABEL_HEADER_CHECKSUM_BAD: return panel_flags.header_checksum_bad;
-    case LABEL_DATA_LENGTH_BAD: return panel_flags.data_length_bad;
-    case LABEL_RECORD_CHECKSUM_BAD: return panel_flags.record_checksum_bad;
-    case LABEL_DATA_CHECKSUM_BAD: return panel_flags.data_checksum_bad;
-    case LABEL_IMAGE_MODIFIED: return image_modified;
-    case LABEL_NOT_WRITE_PROTECTED: return write_protect(cartridge_image) == 0;
-    }
-    return false;
-}
-
-INT_PTR colour_label(HWND dialog, HDC dc, HWND label)
-{
-    for (const LabelColourRule& rule : LABEL_COLOUR_RULES) {
-        if (GetDlgItem(dialog, rule.control) != label)
-            continue;
-        if (!condition_holds(rule.condition))
-            return FALSE;
-        COLORREF face = GetSysColor(COLOR_BTNFACE);
-        SetBkColor(dc, face);
-        SetTextColor(dc, rule.colour == LABEL_RED ? RED_TEXT : face - FAINT_DIFFERENCE);
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    return FALSE;
+    LabelColour colour =
+        label_colour(GetDlgCtrlID(label), panel_flags, image_modified, write_protect(cartridge_image));
+    if (colour == LABEL_DEFAULT)
+        return FALSE;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    SetBkColor(dc, face);
+    SetTextColor(dc, colour == LABEL_RED ? RED_TEXT : face - FAINT_DIFFERENCE);
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void keep_control_handles(HWND dialog)
@@ -175,7 +130,7 @@ void prepare_main_window(HINSTANCE instance)
         main_window.screen_dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
     }
-    compute_cell_size(main_window.screen_dpi_x, main_window.screen_dpi_y);
+    prepare_sector_map(instance, main_window.screen_dpi_x, main_window.screen_dpi_y);
 }
 
 HWND create_main_dialog()
@@ -200,7 +155,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         load_dropped_file(reinterpret_cast<HDROP>(wparam));
         return TRUE;
     case WM_CTLCOLORSTATIC:
-        return colour_label(dialog, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        return colour_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     default:
         return FALSE;
     }

@@ -1,9 +1,54 @@
-// The single instances of the program-wide records.
+// The single instances of the program-wide records and their reset.
 #include "ui/main/program_state.h"
+#include <cstring>
 
 CartridgeImage cartridge_image;
 Catalogue catalogue;
-Selection selection = {-1, -1};
+uint8_t edit_copy[SECTOR_SIZE];
 bool image_modified = false;
+
+Selection selection = {-1, -1};
+HexGridState hex_grid = {};
+int last_sort_column = 0;
+bool list_notifications_enabled = true;
+
+MapState sector_map_state = {-1, -1, {}, nullptr};
+PanelFlags panel_flags = {};
+bool details_cleared = true;
+
 MainWindow main_window = {};
+HFONT map_label_font = nullptr;
+HFONT grid_font = nullptr;
+WNDPROC grid_list_procedure = nullptr;
+TapPrefix tap_prefix;
 char name_text[NAME_TEXT_BUFFER];
+
+void reset_program_state()
+{
+    std::memset(&cartridge_image, 0, sizeof cartridge_image);
+    std::memset(&catalogue, 0, sizeof catalogue);
+    std::memset(edit_copy, 0, sizeof edit_copy);
+    image_modified = false;
+
+    selection = {-1, -1};
+    hex_grid = {};
+    last_sort_column = 0;
+    list_notifications_enabled = true;
+
+    if (sector_map_state.map_pixels)
+        HeapFree(GetProcessHeap(), 0, sector_map_state.map_pixels);
+    sector_map_state = {-1, -1, {}, nullptr};
+    panel_flags = {};
+    details_cleared = true;
+
+    main_window = {};
+    if (map_label_font)
+        DeleteObject(map_label_font);
+    map_label_font = nullptr;
+    if (grid_font)
+        DeleteObject(grid_font);
+    grid_font = nullptr;
+    grid_list_procedure = nullptr;
+    std::memset(&tap_prefix, 0, sizeof tap_prefix);
+    std::memset(name_text, 0, sizeof name_text);
+}

@@ -1,43 +1,93 @@
-// The program-wide state of the running Loopcart: one instance of each record,
-// defined in program_state.cpp. Core code takes these records as arguments;
-// the Win32 glue reads and writes the instances.
+// Every program-wide record of the running Loopcart, one instance each, in
+// three groups: the data the user edits, the interface state, and the paint
+// cache; then the windows and what was made for them once. Core code takes
+// these records as arguments; only the Win32 glue reads the instances.
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "export/tap_export.h"
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
+#include "ui/editor/hex_grid_model.h"
+#include "ui/main/details_panel_model.h"
+#include "ui/main/sector_map_model.h"
+
+// ---------------------------------------------------------------------------
+// The data the user edits
+
+extern CartridgeImage cartridge_image;
+// Derived from cartridge_image by every build; read by the list, map, panel and exports.
+extern Catalogue catalogue;
+// The copy of one sector that the Data window edits; written back only on OK.
+extern uint8_t edit_copy[SECTOR_SIZE];
+// The image differs from the file it came from or was last saved to.
+extern bool image_modified;
+
+// ---------------------------------------------------------------------------
+// Interface state
 
 struct Selection {
     int selected_file;    // catalogue index, -1 for none
     int selected_sector;  // sector index, -1 for none
 };
+extern Selection selection;
+// The Data window's view, cursor and edit mode, and the grid font's cell.
+extern HexGridState hex_grid;
+// The list column last sorted ascending, -1 after a descending sort.
+extern int last_sort_column;
+// False only inside select_file_in_list, so the list's own notifications
+// cannot overwrite the Selection it is setting.
+extern bool list_notifications_enabled;
+
+// ---------------------------------------------------------------------------
+// Paint cache: what the screen last showed
+
+// The map's picture and the markers of what it was computed for.
+extern MapState sector_map_state;
+// What the panel's sector has wrong; the label colours follow it.
+extern PanelFlags panel_flags;
+// The panel shows no sector: its lines are empty and the names hidden.
+extern bool details_cleared;
+
+// ---------------------------------------------------------------------------
+// The windows, and what was made for them once and kept
 
 // Handles of the main dialog and its numbered controls, fetched once at WM_INITDIALOG.
 struct MainWindow {
     HINSTANCE instance;
     HWND main_dialog;
-    HWND path_label;         // 1003
-    HWND cartridge_label;    // 1004
-    HWND catalogue_list;     // 1005
-    HWND save_button;        // 1002
-    HWND save_file_button;   // 1006
-    HWND save_payload_button;  // 1007
-    HWND save_tap_button;    // 1008
-    HWND view_sector_button;   // 1011
+    HWND path_label;             // 1003
+    HWND cartridge_label;        // 1004
+    HWND catalogue_list;         // 1005
+    HWND save_button;            // 1002
+    HWND save_file_button;       // 1006
+    HWND save_payload_button;    // 1007
+    HWND save_tap_button;        // 1008
+    HWND view_sector_button;     // 1011
     HWND write_protected_label;  // 1020
-    HWND panel[12];          // 1021..1032, indexed by id - 1021
+    HWND panel[12];              // 1021..1032, indexed by id - 1021
     HWND panel_cartridge_name;   // 1009
     HWND panel_file_name;        // 1010
     HWND sector_map;
-    int screen_dpi_x;        // 120 when the screen cannot be asked
+    int screen_dpi_x;  // 120 when the screen cannot be asked
     int screen_dpi_y;
 };
-
-extern CartridgeImage cartridge_image;
-extern Catalogue catalogue;
-extern Selection selection;
-extern bool image_modified;
 extern MainWindow main_window;
-// The one shared output buffer of format_spectrum_name for window texts.
+
+// Created at the first dialog initialisation, sized for the cells.
+extern HFONT map_label_font;
+// Null until the first successful load of cse.fon; then kept.
+extern HFONT grid_font;
+// The list box's own window procedure, which the grid hands on to.
+extern WNDPROC grid_list_procedure;
+// Its constant bytes are written at start-up; each TAP export fills the rest.
+extern TapPrefix tap_prefix;
+// The one output buffer of format_spectrum_name for window texts: each
+// caller hands the text to its control before the next call.
 extern char name_text[NAME_TEXT_BUFFER];
+
+// Every record back to its value at process start: the fonts and the map's
+// pixels are released. The windows must be gone; start-up (prepare_main_window)
+// comes next, as in a new process.
+void reset_program_state();

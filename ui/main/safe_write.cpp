@@ -2,6 +2,7 @@
 // a temporary file beside the destination, which replaces it only when complete.
 #include "ui/main/safe_write.h"
 #include <cstring>
+#include "text/file_path.h"
 #include "ui/main/program_state.h"
 
 namespace {
@@ -15,15 +16,11 @@ void show_write_failed()
 // one volume can replace the destination in a single step.
 bool destination_folder(const char* destination, char (&folder)[MAX_PATH])
 {
-    const char* slash = std::strrchr(destination, '\\');
-    const char* forward_slash = std::strrchr(destination, '/');
-    if (!slash || (forward_slash && forward_slash > slash))
-        slash = forward_slash;
-    if (!slash) {
+    size_t length = folder_part_length(destination, std::strlen(destination));
+    if (length == 0) {
         std::strcpy(folder, ".");
         return true;
     }
-    size_t length = size_t(slash - destination) + 1;  // keep the separator: "C:\" stays a root
     if (length >= MAX_PATH)
         return false;
     std::memcpy(folder, destination, length);

@@ -7,20 +7,17 @@
 #include "ui/main/details_panel.h"
 #include "ui/main/program_state.h"
 
-MapState sector_map_state = {-1, -1, {}, nullptr};
-
 namespace {
+
+constexpr char MAP_CLASS[] = "S";
 
 struct MapBitmapInfo {
     BITMAPINFOHEADER header;
     RGBQUAD colours[MAP_PALETTE_SIZE];
 };
 
-MapBitmapInfo map_bitmap_info;
-HFONT map_label_font;
-ATOM map_class;
-
-void complete_map_bitmap_info(const MapGeometry& g)
+// Made for each paint from the geometry: 68 bytes, cheaper than keeping them in step.
+void fill_map_bitmap_info(const MapGeometry& g, MapBitmapInfo& map_bitmap_info)
 {
     BITMAPINFOHEADER& h = map_bitmap_info.header;
     h = {};
@@ -52,6 +49,8 @@ void paint_sector_map(HWND window)
     if (!dc)
         return;
     const MapGeometry& g = sector_map_state.geometry;
+    MapBitmapInfo map_bitmap_info;
+    fill_map_bitmap_info(g, map_bitmap_info);
     const RECT& r = paint.rcPaint;
     SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(r.bottom - r.top), r.left,
                       (g.map_height + 1) - r.bottom, 0, UINT(g.map_height + 1), sector_map_state.map_pixels,
@@ -105,10 +104,19 @@ LRESULT CALLBACK sector_map_proc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 }  // namespace
 
-void compute_cell_size(int dpi_x, int dpi_y)
+void prepare_sector_map(HINSTANCE instance, int dpi_x, int dpi_y)
 {
     sector_map_state.geometry.cell_width = cell_width_for_dpi(dpi_x);
     sector_map_state.geometry.cell_height = cell_height_for_dpi(dpi_y);
+    // The class outlives every window of it; a second registration in the same
+    // process (a reset and start-up again) finds it there and changes nothing.
+    WNDCLASSA window_class = {};
+    window_class.style = CS_DBLCLKS;
+    window_class.lpfnWndProc = sector_map_proc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.lpszClassName = MAP_CLASS;
+    RegisterClassA(&window_class);
 }
 
 bool create_sector_map(HWND dialog)
@@ -123,40 +131,14 @@ bool create_sector_map(HWND dialog)
     const MapGeometry g = map_geometry(sector_map_state.geometry.cell_width, sector_map_state.geometry.cell_height,
                                        client_width, button.left);
 
-    // Allocated once for the life of the program. A test process creates the
-    // dialog many times at one resolution: the buffer is reused, back to black.
-    uint8_t*& pixels = sector_map_state.map_pixels;
-    if (pixels && map_pixel_bytes(g) != map_pixel_bytes(sector_map_state.geometry)) {
-        HeapFree(GetProcessHeap(), 0, pixels);
-        pixels = nullptr;
-    }
-    if (!pixels) {
-        pixels = static_cast<uint8_t*>(
-            HeapAlloc(GetProcessHeap(), HEAP_NO_SERIALIZE | HEAP_ZERO_MEMORY, SIZE_T(map_pixel_bytes(g))));
-        if (!pixels)
-            return false;
-    } else {
-        ZeroMemory(pixels, SIZE_T(map_pixel_bytes(g)));
-    }
+    // Allocated once for the life of the program, all black.
+    sector_map_state.map_pixels = static_cast<uint8_t*>(
+        HeapAlloc(GetProcessHeap(), HEAP_NO_SERIALIZE | HEAP_ZERO_MEMORY, SIZE_T(map_pixel_bytes(g))));
+    if (!sector_map_state.map_pixels)
+        return false;
     sector_map_state.geometry = g;
-    sector_map_state.painted_file = -1;
-    sector_map_state.framed_sector = -1;
-
-    complete_map_bitmap_info(g);
-    if (!map_label_font)
-        map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
-
-    HINSTANCE instance = main_window.instance ? main_window.instance : GetModuleHandleA(nullptr);
-    if (!map_class) {
-        WNDCLASSA window_class = {};
-        window_class.style = CS_DBLCLKS;
-        window_class.lpfnWndProc = sector_map_proc;
-        window_class.hInstance = instance;
-        window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        window_class.lpszClassName = "S";
-        map_class = RegisterClassA(&window_class);
-    }
+    map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
 
     RECT frame = {};
     GetWindowRect(dialog, &frame);
@@ -164,9 +146,8 @@ bool create_sector_map(HWND dialog)
                  frame.bottom - frame.top + dialog_growth(client_height, button.bottom, g),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
     main_window.sector_map =
-        CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAKEINTATOM(map_class), nullptr, WS_CHILD | WS_VISIBLE,
-                        map_x(client_width, g), client_height, g.map_width + 1, g.map_height + 1, dialog, nullptr,
-                        instance, nullptr);
+        CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAP_CLASS, nullptr, WS_CHILD | WS_VISIBLE, map_x(client_width, g),
+                        client_height, g.map_width + 1, g.map_height + 1, dialog, nullptr, main_window.instance, nullptr);
     return true;
 }
 

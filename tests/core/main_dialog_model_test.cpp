@@ -1,0 +1,59 @@
+// Which colours each label of the main dialog is drawn in.
+#include <gtest/gtest.h>
+#include "resources/resource_ids.h"
+#include "ui/main/main_dialog_model.h"
+
+namespace {
+
+struct Inputs {
+    PanelFlags flags;
+    bool image_modified;
+    uint8_t write_protect;
+};
+
+constexpr PanelFlags ALL_GOOD = {false, false, false, false};
+constexpr PanelFlags ALL_BAD = {true, true, true, true};
+constexpr PanelFlags HEADER_BAD = {true, false, false, false};
+constexpr PanelFlags RECORD_BAD = {false, true, false, false};
+constexpr PanelFlags DATA_BAD = {false, false, true, false};
+constexpr PanelFlags LENGTH_BAD = {false, false, false, true};
+
+struct ColourCase {
+    const char* name;
+    int control;
+    Inputs inputs;
+    LabelColour expected;
+};
+
+const ColourCase COLOUR_CASES[] = {
+    {"wrong header flag is always red", IDC_WRONG_HEADER_FLAG, {ALL_GOOD, false, 1}, LABEL_RED},
+    {"wrong record flag is always red", IDC_WRONG_RECORD_FLAG, {ALL_GOOD, false, 1}, LABEL_RED},
+    {"header checksum red when bad", IDC_HEADER_CHECKSUM, {HEADER_BAD, false, 0}, LABEL_RED},
+    {"header checksum default when good", IDC_HEADER_CHECKSUM, {LENGTH_BAD, false, 0}, LABEL_DEFAULT},
+    {"data length red when bad", IDC_DATA_LENGTH, {LENGTH_BAD, false, 0}, LABEL_RED},
+    {"data length default when good", IDC_DATA_LENGTH, {HEADER_BAD, false, 0}, LABEL_DEFAULT},
+    {"record checksum red when bad", IDC_RECORD_CHECKSUM, {RECORD_BAD, false, 0}, LABEL_RED},
+    {"record checksum default when good", IDC_RECORD_CHECKSUM, {DATA_BAD, false, 0}, LABEL_DEFAULT},
+    {"data checksum red when bad", IDC_DATA_CHECKSUM, {DATA_BAD, false, 0}, LABEL_RED},
+    {"data checksum default when good", IDC_DATA_CHECKSUM, {RECORD_BAD, false, 0}, LABEL_DEFAULT},
+    {"path red when modified", IDC_PATH_LABEL, {ALL_GOOD, true, 0}, LABEL_RED},
+    {"path default when not modified", IDC_PATH_LABEL, {ALL_BAD, false, 0}, LABEL_DEFAULT},
+    {"write protected faint at 0", IDC_WRITE_PROTECTED, {ALL_GOOD, false, 0}, LABEL_FAINT},
+    {"write protected normal at 1", IDC_WRITE_PROTECTED, {ALL_GOOD, false, 1}, LABEL_DEFAULT},
+    {"write protected normal at 255", IDC_WRITE_PROTECTED, {ALL_GOOD, true, 255}, LABEL_DEFAULT},
+    {"sector number line never red", IDC_SECTOR_NUMBER, {ALL_BAD, true, 0}, LABEL_DEFAULT},
+    {"cartridge name label never red", IDC_CARTRIDGE_LABEL, {ALL_BAD, true, 0}, LABEL_DEFAULT},
+    {"read-only name edit never red", IDC_PANEL_CARTRIDGE_NAME, {ALL_BAD, true, 0}, LABEL_DEFAULT},
+    {"end of file never red", IDC_END_OF_FILE, {ALL_BAD, true, 0}, LABEL_DEFAULT},
+    {"a separator (no id) keeps the default", -1, {ALL_BAD, true, 0}, LABEL_DEFAULT},
+};
+
+}  // namespace
+
+TEST(LabelColour, red_faint_or_default_by_control_and_state)
+{
+    for (const ColourCase& c : COLOUR_CASES) {
+        const Inputs& in = c.inputs;
+        EXPECT_EQ(label_colour(c.control, in.flags, in.image_modified, in.write_protect), c.expected) << c.name;
+    }
+}

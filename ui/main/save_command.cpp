@@ -1,0 +1,8 @@
+#include "ui/main/save_command.h"
+#include "ui/main/file_dialog.h"
+
+bool begin_save(SafeWrite& write, const char* filter, const char* default_extension)
+{
+    char path[MAX_PATH];
+    return ask_save_path(path, filter, default_extension) && begin_safe_write(write, path);
+}

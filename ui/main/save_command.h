@@ -1,0 +1,9 @@
+// The start that every command writing a file shares ("Save...", the three exports,
+// "Save data..."): the save dialog, then the safe writer.
+#pragma once
+#include "ui/main/safe_write.h"
+
+// Asks for a destination (`filter` and `default_extension` may be null), then opens the
+// safe write to it. False when the user cancels or the file cannot be created (the safe
+// writer has then said so).
+bool begin_save(SafeWrite& write, const char* filter, const char* default_extension);
