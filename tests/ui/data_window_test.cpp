@@ -671,16 +671,18 @@ TEST_F(DataWindowTest, save_data_over_a_held_file_names_it_and_changes_nothing)
     std::string folder = test_folder();
     std::string path = folder + "\\sector.bin";
     ASSERT_TRUE(write_file_bytes(path, {1, 2, 3}));
-    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    answer_file_dialog(path);
-    answer_message_box(IDYES);  // the file dialog's own question: replace it?
-    answer_message_box(IDOK);
-    bool ran = run_data_window([&](HWND window) {
-        click_control(window, IDC_SAVE_DATA);
-        EXPECT_TRUE(IsWindowVisible(window));
-    }, IDCANCEL);
-    CloseHandle(holder);
+    bool ran;
+    {
+        HeldFile holder(path, 0);
+        ASSERT_TRUE(holder.held());
+        answer_file_dialog(path);
+        answer_message_box(IDYES);  // the file dialog's own question: replace it?
+        answer_message_box(IDOK);
+        ran = run_data_window([&](HWND window) {
+            click_control(window, IDC_SAVE_DATA);
+            EXPECT_TRUE(IsWindowVisible(window));
+        }, IDCANCEL);
+    }
     EXPECT_TRUE(ran);
     ASSERT_EQ(seen_dialogs().size(), 3u);
     const SeenDialog& box = seen_dialogs()[2];

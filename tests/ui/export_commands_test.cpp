@@ -128,19 +128,9 @@ TEST_F(ExportTest, the_tap_dialog_offers_tap_files)
 
 TEST_F(ExportTest, a_failed_export_keeps_the_file_it_was_to_replace)
 {
-    struct Case {
-        const char* what;
-        DWORD holder_sharing;
-        const char* text;     // null: the path
-        const char* caption;  // null: the system's default caption
-    } cases[] = {
-        {"destination held without sharing", 0, nullptr, "Error: cannot open file for saving!"},
-        {"destination held without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write to file!",
-         nullptr},
-    };
     for (int button : {IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " button " + std::to_string(button));
+        for (const SaveFailure& c : SAVE_FAILURES) {
+            SCOPED_TRACE(std::string(c.name) + " button " + std::to_string(button));
             start_dialog_script();
             load_sample("healthy.mdr");
             select_file(file_named("screen"));
@@ -148,13 +138,14 @@ TEST_F(ExportTest, a_failed_export_keeps_the_file_it_was_to_replace)
             std::string path = folder + "\\old.bin";
             const std::vector<uint8_t> old_bytes = {1, 2, 3, 4, 5};
             ASSERT_TRUE(write_file_bytes(path, old_bytes));
-            HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, c.holder_sharing, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-            answer_file_dialog(path);
-            answer_message_box(IDYES);  // replace it?
-            answer_message_box();
-            press(button);
-            CloseHandle(holder);
+            {
+                HeldFile holder(path, c.holder_sharing);
+                ASSERT_TRUE(holder.held());
+                answer_file_dialog(path);
+                answer_message_box(IDYES);  // replace it?
+                answer_message_box();
+                press(button);
+            }
             ASSERT_EQ(seen_dialogs().size(), 3u);
             const SeenDialog& box = seen_dialogs()[2];
             EXPECT_EQ(box.kind, DIALOG_MESSAGE_BOX);

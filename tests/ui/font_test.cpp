@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/ui/ui_test_support.h"
 
 #ifndef LOOPCART_SOURCE_DIR
 #error "LOOPCART_SOURCE_DIR must name the project root (it holds resources/cse_font.txt)"
@@ -28,14 +29,14 @@ constexpr COLORREF PAPER = RGB(255, 255, 255);
 // What the canvas holds before drawing: anything left in it lies outside the opaque cell.
 constexpr COLORREF UNTOUCHED = RGB(128, 128, 128);
 
-using Picture = std::vector<std::string>;  // 8 rows of 8 cells, '#' ink
+using Design = std::vector<std::string>;  // 8 rows of 8 cells, '#' ink
 
 // Reads the glyph source on its own terms (not through the generator), so a fault in the
 // generator shows up as a difference.
-std::vector<Picture> read_glyph_source(const std::string& path) {
+std::vector<Design> read_glyph_source(const std::string& path) {
     // Under Wine a Unix absolute path opens as it is, whatever the current drive.
     std::FILE* file = std::fopen(path.c_str(), "r");
-    std::vector<Picture> pictures(CODE_COUNT);
+    std::vector<Design> pictures(CODE_COUNT);
     if (!file) return pictures;
     char line[256];
     int code = -1;
@@ -62,43 +63,13 @@ std::string directory_of_executable() {
     return text.substr(0, text.find_last_of("\\/") + 1);
 }
 
-// A top-down 32-bit canvas in a memory device context, so pixels are read in place.
-struct Canvas {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old_bitmap = nullptr;
-    DWORD* bits = nullptr;
-    int width = 0;
-    int height = 0;
-
-    Canvas(int w, int h) : width(w), height(h) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        void* memory = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-        bits = static_cast<DWORD*>(memory);
-        old_bitmap = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old_bitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    void clear() {
-        GdiFlush();
-        for (int i = 0; i < width * height; ++i) bits[i] = 0x808080;  // UNTOUCHED as a DIB pixel
-    }
-    COLORREF pixel(int x, int y) const {
-        DWORD v = bits[y * width + x];  // 0x00RRGGBB
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-};
+// Every pixel set to UNTOUCHED before drawing.
+void clear(Canvas& canvas)
+{
+    GdiFlush();
+    for (int i = 0; i < canvas.width * canvas.height; ++i)
+        canvas.bits[i] = 0x808080;  // UNTOUCHED as a DIB pixel
+}
 
 int average_char_width(HFONT font)
 {
@@ -113,7 +84,7 @@ int average_char_width(HFONT font)
 // What a cell of the given size must hold for a design: the picture scaled by the largest
 // whole factor that fits the cell, centred (an odd spare pixel goes right or below), paper
 // around it.
-COLORREF expected_pixel(const Picture& picture, int cell_width, int cell_height, int x, int y) {
+COLORREF expected_pixel(const Design& picture, int cell_width, int cell_height, int x, int y) {
     int scale = std::min(cell_width, cell_height) / DESIGN_SIZE;
     int left = (cell_width - DESIGN_SIZE * scale) / 2;
     int top = (cell_height - DESIGN_SIZE * scale) / 2;
@@ -126,7 +97,7 @@ COLORREF expected_pixel(const Picture& picture, int cell_width, int cell_height,
 
 // Counts the canvas pixels that differ from the picture drawn in an opaque cell at (x0, 0),
 // and the pixels outside that cell that drawing touched.
-int count_differences(const Canvas& canvas, const Picture& picture, int x0, int cell_width,
+int count_differences(const Canvas& canvas, const Design& picture, int x0, int cell_width,
                       int cell_height) {
     int differences = 0;
     for (int y = 0; y < canvas.height; ++y) {
@@ -166,7 +137,7 @@ protected:
         strikes_added_ = AddFontResourceExA(font_path_.c_str(), FR_PRIVATE, nullptr);
         pictures_ = read_glyph_source(std::string(LOOPCART_SOURCE_DIR) + "/resources/cse_font.txt");
         source_complete_ = true;
-        for (const Picture& picture : pictures_) {
+        for (const Design& picture : pictures_) {
             if (picture.size() != DESIGN_SIZE) source_complete_ = false;
             for (const std::string& row : picture)
                 if (row.size() != DESIGN_SIZE) source_complete_ = false;
@@ -175,13 +146,13 @@ protected:
 
     static std::string font_path_;
     static int strikes_added_;
-    static std::vector<Picture> pictures_;
+    static std::vector<Design> pictures_;
     static bool source_complete_;
 };
 
 std::string FontFile::font_path_;
 int FontFile::strikes_added_ = 0;
-std::vector<Picture> FontFile::pictures_;
+std::vector<Design> FontFile::pictures_;
 bool FontFile::source_complete_ = false;
 
 TEST_F(FontFile, glyph_source_has_a_complete_picture_for_every_code) {
@@ -245,7 +216,7 @@ TEST_F(FontFile, glyph_index_draws_the_picture_of_that_code_at_every_height) {
         SetTextColor(canvas.dc, INK);
         SetBkColor(canvas.dc, PAPER);
         for (int code = 1; code < CODE_COUNT; ++code) {
-            canvas.clear();
+            clear(canvas);
             WORD glyph = static_cast<WORD>(code);
             // With ETO_GLYPH_INDEX the string is read as 16-bit glyph indices.
             ExtTextOutA(canvas.dc, 1, 0, ETO_GLYPH_INDEX, nullptr,
@@ -274,7 +245,7 @@ TEST_F(FontFile, text_of_the_grid_draws_the_pictures_of_its_characters) {
         SetTextColor(canvas.dc, INK);
         SetBkColor(canvas.dc, PAPER);
         for (const char* c = grid_text; *c; ++c) {
-            canvas.clear();
+            clear(canvas);
             TextOutA(canvas.dc, 1, 0, c, 1);
             GdiFlush();
             EXPECT_EQ(count_differences(canvas, pictures_[static_cast<unsigned char>(*c)], 1,
@@ -296,7 +267,7 @@ TEST_F(FontFile, text_zero_and_glyph_0x30_draw_the_same_pixels) {
         SelectObject(canvas->dc, font);
         SetTextColor(canvas->dc, INK);
         SetBkColor(canvas->dc, PAPER);
-        canvas->clear();
+        clear(*canvas);
     }
     TextOutA(as_text.dc, 2, 2, "0", 1);
     WORD glyph = 0x30;

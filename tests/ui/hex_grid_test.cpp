@@ -539,17 +539,8 @@ std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row,
 Picture render_row(const std::vector<ExpectedCell>& cells, int width)
 {
     const int height = hex_grid.row_height;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    Canvas canvas(width, height);
+    HDC dc = canvas.dc;
     HGDIOBJ old_font = SelectObject(dc, grid_font);
     RECT all = {0, 0, width, height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -559,18 +550,8 @@ Picture render_row(const std::vector<ExpectedCell>& cells, int width)
         char c = char(cells[i].code);
         TextOutA(dc, GRID_LEFT_MARGIN + int(i) * hex_grid.char_width, 0, &c, 1);
     }
-    GdiFlush();
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    const auto* quads = static_cast<const uint8_t*>(bits);
-    for (int p = 0; p < width * height; ++p)
-        picture.pixels.push_back(RGB(quads[4 * p + 2], quads[4 * p + 1], quads[4 * p]));
     SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
+    return canvas.picture();
 }
 
 // The list box repainted now, with the focus elsewhere so that no focus rectangle shows.

@@ -667,25 +667,6 @@ TEST_F(ImageFileTest, save_hands_the_focus_on_when_it_disables_itself)
     EXPECT_EQ(GetFocus(), control(IDC_OPEN));
 }
 
-namespace {
-
-struct SaveFailure {
-    const char* name;
-    DWORD holder_sharing;  // how another program holds the destination open
-    const char* text;      // null: the path is the text
-    const char* caption;
-};
-
-// Held without sharing, the file cannot be written at all; held without
-// delete sharing, it can be written but not replaced.
-const SaveFailure SAVE_FAILURES[] = {
-    {"destination held without sharing", 0, nullptr, "Error: cannot open file for saving!"},
-    {"destination held without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write to file!",
-     nullptr},
-};
-
-}  // namespace
-
 TEST_F(ImageFileTest, a_failed_save_keeps_the_old_file_and_the_modified_image)
 {
     for (const SaveFailure& f : SAVE_FAILURES) {
@@ -700,15 +681,15 @@ TEST_F(ImageFileTest, a_failed_save_keeps_the_old_file_and_the_modified_image)
         std::string path = folder + "\\old.mdr";
         const std::vector<uint8_t> old_bytes = formatted(3, "OLD");
         ASSERT_TRUE(write_file_bytes(path, old_bytes));
-        HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, f.holder_sharing, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-
-        answer_file_dialog(path);
-        answer_message_box(IDYES);  // replace it?
-        answer_message_box();
-        click(main_window.save_button, 5, 5);
-        pump_messages();
-        CloseHandle(holder);
+        {
+            HeldFile holder(path, f.holder_sharing);
+            ASSERT_TRUE(holder.held());
+            answer_file_dialog(path);
+            answer_message_box(IDYES);  // replace it?
+            answer_message_box();
+            click(main_window.save_button, 5, 5);
+            pump_messages();
+        }
 
         ASSERT_EQ(seen_dialogs().size(), 3u);
         expect_message_box(seen_dialogs()[2], f.text ? f.text : path, f.caption ? f.caption : DEFAULT_CAPTION,

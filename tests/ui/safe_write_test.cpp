@@ -89,22 +89,21 @@ TEST_F(SafeWriteTest, a_destination_that_cannot_be_created_is_reported_with_its_
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_dialog_script();
-        HANDLE holder = INVALID_HANDLE_VALUE;
-        if (c.hold) {
+        if (c.hold)
             ASSERT_TRUE(write_file_bytes(c.path, OLD_BYTES));
-            holder = CreateFileA(c.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        {
+            HeldFile holder(c.path, 0);
+            ASSERT_EQ(holder.held(), c.hold);
+            const std::vector<std::string> files_before = files_in(folder);
+            answer_message_box();
+            SafeWrite write;
+            EXPECT_FALSE(begin_safe_write(write, c.path.c_str()));
+            EXPECT_EQ(write.file, INVALID_HANDLE_VALUE);
+            expect_box(c.path, "Error: cannot open file for saving!");
+            EXPECT_EQ(files_in(folder), files_before) << "no temporary file is left";
         }
-        const std::vector<std::string> files_before = files_in(folder);
-        answer_message_box();
-        SafeWrite write;
-        EXPECT_FALSE(begin_safe_write(write, c.path.c_str()));
-        EXPECT_EQ(write.file, INVALID_HANDLE_VALUE);
-        expect_box(c.path, "Error: cannot open file for saving!");
-        if (holder != INVALID_HANDLE_VALUE) {
-            CloseHandle(holder);
+        if (c.hold)
             EXPECT_EQ(read_file_bytes(c.path), OLD_BYTES);
-        }
-        EXPECT_EQ(files_in(folder), files_before) << "no temporary file is left";
         expect_script_done();
     }
 }
@@ -138,13 +137,13 @@ TEST_F(SafeWriteTest, a_failed_replacement_keeps_the_old_file)
     SafeWrite write;
     ASSERT_TRUE(begin_safe_write(write, path.c_str()));
     ASSERT_TRUE(write_safe_block(write, "new", 3));
-    // Another program opens the old file meanwhile and does not let it be replaced.
-    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    answer_message_box();
-    EXPECT_FALSE(commit_safe_write(write));
-    CloseHandle(holder);
+    {
+        // Another program opens the old file meanwhile and does not let it be replaced.
+        HeldFile holder(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(holder.held());
+        answer_message_box();
+        EXPECT_FALSE(commit_safe_write(write));
+    }
     expect_box("Cannot write to file!", "Error");
     EXPECT_EQ(read_file_bytes(path), OLD_BYTES);
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"old.bin"});

@@ -80,17 +80,8 @@ Picture expected_cell(uint8_t colour, bool framed, const std::string& label)
 {
     const MapGeometry& g = sector_map_state.geometry;
     const int w = g.cell_width, h = g.cell_height;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    Canvas canvas(w, h);
+    HDC dc = canvas.dc;
     RECT all = {0, 0, w, h};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     HBRUSH fill = CreateSolidBrush(palette_colour(colour));
@@ -112,17 +103,7 @@ Picture expected_cell(uint8_t colour, bool framed, const std::string& label)
         SelectObject(dc, old_font);
         DeleteObject(font);
     }
-    GdiFlush();
-    Picture picture;
-    picture.width = w;
-    picture.height = h;
-    const auto* quads = static_cast<const uint8_t*>(bits);
-    for (int i = 0; i < w * h; ++i)
-        picture.pixels.push_back(RGB(quads[4 * i + 2], quads[4 * i + 1], quads[4 * i]));
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
+    return canvas.picture();
 }
 
 // The map's screen pixels of `sector`'s cell equal the expected picture.

@@ -1,5 +1,5 @@
-// Shared by the UI tests: the main dialog made afresh for each test, scripted
-// answers to message boxes and file dialogs, dropped files, pixels, list rows and files.
+// The dialog script's hook and timer, and the input, pixel, list and file helpers of
+// the UI tests.
 #include "tests/ui/ui_test_support.h"
 #include <commctrl.h>
 #include <shlobj.h>
@@ -407,41 +407,62 @@ void double_click(HWND window, int x, int y)
 // ---------------------------------------------------------------------------
 // Pixels
 
+Canvas::Canvas(int w, int h) : width(w), height(h)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc = CreateCompatibleDC(nullptr);
+    void* memory = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    bits = static_cast<DWORD*>(memory);
+    old_bitmap = SelectObject(dc, bitmap);
+}
+
+Canvas::~Canvas()
+{
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+COLORREF Canvas::pixel(int x, int y) const
+{
+    DWORD v = bits[y * width + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+Picture Canvas::picture() const
+{
+    GdiFlush();
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.pixels.push_back(pixel(x, y));
+    return p;
+}
+
 Picture capture_window(HWND window, bool with_frame)
 {
-    Picture picture;
     RECT r = {};
     if (with_frame)
         GetWindowRect(window, &r);
     else
         GetClientRect(window, &r);
-    picture.width = r.right - r.left;
-    picture.height = r.bottom - r.top;
-    if (picture.width <= 0 || picture.height <= 0)
-        return picture;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
+    if (r.right - r.left <= 0 || r.bottom - r.top <= 0)
+        return Picture();
+    Canvas canvas(r.right - r.left, r.bottom - r.top);
     HDC source = with_frame ? GetWindowDC(window) : GetDC(window);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, picture.width, picture.height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    const auto* quads = static_cast<const uint8_t*>(bits);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = RGB(quads[4 * i + 2], quads[4 * i + 1], quads[4 * i]);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(canvas.dc, 0, 0, canvas.width, canvas.height, source, 0, 0, SRCCOPY);
     ReleaseDC(window, source);
-    return picture;
+    return canvas.picture();
 }
 
 RECT child_rect(HWND parent, HWND child)
@@ -597,6 +618,25 @@ bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes
     CloseHandle(file);
     return ok;
 }
+
+HeldFile::HeldFile(const std::string& path, DWORD sharing)
+    : handle(CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr))
+{
+}
+
+HeldFile::~HeldFile()
+{
+    if (held())
+        CloseHandle(handle);
+}
+
+// Held without sharing, the file cannot be written at all; held without delete sharing,
+// it can be written but not replaced.
+const SaveFailure SAVE_FAILURES[2] = {
+    {"destination held without sharing", 0, nullptr, "Error: cannot open file for saving!"},
+    {"destination held without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot write to file!",
+     nullptr},
+};
 
 std::vector<uint8_t> read_file_bytes(const std::string& path)
 {

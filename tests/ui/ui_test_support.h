@@ -88,6 +88,24 @@ struct Picture {
     std::vector<COLORREF> pixels;  // row by row from the top
     COLORREF at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
+// A top-down 32-bit bitmap in a memory device context: draw into `dc`, then read the
+// pixels in place (after GdiFlush, which picture() does).
+struct Canvas {
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    COLORREF pixel(int x, int y) const;
+    Picture picture() const;
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old_bitmap = nullptr;
+    DWORD* bits = nullptr;  // 0x00RRGGBB, row by row from the top
+    int width = 0;
+    int height = 0;
+};
+
 // What the window shows on the screen now (its client area, or with its frame),
 // read from the window's device context: nothing is repainted to take it.
 Picture capture_window(HWND window, bool with_frame = false);
@@ -117,6 +135,25 @@ std::string windows_path(const std::string& path);
 // An empty folder for the running test under the build's test-output folder.
 std::string test_folder();
 bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Another program holding a file open with the sharing it allows, until this goes.
+struct HeldFile {
+    HeldFile(const std::string& path, DWORD sharing);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE handle;
+};
+
+// The two ways a destination that exists refuses to be replaced, and the box each gives.
+struct SaveFailure {
+    const char* name;
+    DWORD holder_sharing;  // how another program holds the destination open
+    const char* text;      // null: the path is the text
+    const char* caption;   // null: the system's default caption
+};
+extern const SaveFailure SAVE_FAILURES[2];
 std::vector<uint8_t> read_file_bytes(const std::string& path);
 bool file_exists(const std::string& path);
 std::vector<std::string> files_in(const std::string& folder);  // names only

@@ -1,5 +1,5 @@
-// The catalogue build as the window sees it: the list emptied and refilled,
-// the cartridge-name label, the "All headers are corrupted!" box, the map redrawn.
+// The window steps around the catalogue passes, in their order: the list emptied
+// first, everything the build decides in place before any message box.
 #include "ui/main/build_catalogue.h"
 #include <windows.h>
 #include <commctrl.h>

@@ -1,6 +1,5 @@
-// The sector details panel without windows: the lines it shows for a sector,
-// its four error flags.
-// Platform-free.
+// The sector details panel without windows: the lines it shows for a sector
+// and its four error flags. Platform-free.
 #pragma once
 #include <cstdint>
 #include "image/cartridge_image.h"

@@ -1,6 +1,5 @@
-// Moving MDR images between disk and memory as the main window's commands:
-// "Open...", a dropped file, "Save...", the "Write protected" toggle, and
-// image_modified with the path label and the "Save..." button that follow it.
+// A load checks the file before it changes anything and leaves every outcome in place
+// before its box; a save goes through the save dialog and the safe writer.
 #include "ui/main/image_file.h"
 #include <commctrl.h>
 #include "resources/resource_ids.h"

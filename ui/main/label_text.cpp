@@ -1,5 +1,5 @@
-// Setting the text of a static label so that what it shows always follows,
-// an emptied label included.
+// Wine's SS_SIMPLE statics keep their old text when emptied; every label the program
+// empties goes through here.
 #include "ui/main/label_text.h"
 
 void set_label_text(HWND label, const char* text)

@@ -1,4 +1,5 @@
-// The single instances of the program-wide records and their reset.
+// The single instance of each program-wide record, with its start-up value, and the
+// reset back to those values.
 #include "ui/main/program_state.h"
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// Writing a file without putting the file it replaces at risk: the bytes go to
-// a temporary file beside the destination, which replaces it only when complete.
+// The checks before anything is written, the temporary file beside the destination,
+// and the single move that replaces it.
 #include "ui/main/safe_write.h"
 #include <cstring>
 #include "text/file_path.h"
