@@ -50,6 +50,11 @@ inline uint8_t* sector_at(CartridgeImage& image, int i) { return image.storage +
 // write_protect follows the last sector in use, so its place moves with sector_count.
 inline int write_protect_offset(const CartridgeImage& image) { return SECTOR_SIZE * image.sector_count; }
 inline uint8_t write_protect(const CartridgeImage& image) { return image.storage[write_protect_offset(image)]; }
+// Any value but 0 protects; the program itself writes only 0 and 1.
+inline void set_write_protect(CartridgeImage& image, bool protect)
+{
+    image.storage[write_protect_offset(image)] = protect ? 1 : 0;
+}
 // The bytes an MDR file holds: every sector in use and write_protect.
 inline int image_byte_count(const CartridgeImage& image) { return SECTOR_SIZE * image.sector_count + 1; }
 

@@ -324,6 +324,18 @@ TEST(CartridgeImageLayout, WriteProtectMovesWithSectorCount)
     EXPECT_EQ(image_byte_count(image), CARTRIDGE_STORAGE_SIZE);
 }
 
+TEST(CartridgeImageLayout, SetWriteProtectWritesOneOrZeroAfterTheLastSector)
+{
+    std::memset(image.storage, 0xEE, sizeof image.storage);
+    image.sector_count = 3;
+    set_write_protect(image, true);
+    EXPECT_EQ(image.storage[1629], 1);
+    set_write_protect(image, false);
+    EXPECT_EQ(image.storage[1629], 0);
+    EXPECT_EQ(image.storage[1628], 0xEE) << "the last sector is not touched";
+    EXPECT_EQ(image.storage[1630], 0xEE);
+}
+
 TEST(CartridgeImageLayout, SectorsLieAt543ByteSteps)
 {
     EXPECT_EQ(sector_at(image, 0), image.storage);

@@ -973,3 +973,19 @@ TEST(GridGeometry, after_widening_a_whole_row_fits_beside_the_scroll_bar)
 }
 
 }  // namespace
+
+TEST(GridGeometry, scrolling_shows_the_cursor_row_whole_moving_as_little_as_it_can)
+{
+    struct { int row, top, whole_rows, expected; } cases[] = {
+        {5, 0, 10, 0},    // already shown
+        {9, 0, 10, 0},    // the last whole row
+        {10, 0, 10, 1},   // one below: one row down
+        {32, 0, 10, 23},  // the last row of a 33-row view at the bottom
+        {3, 7, 10, 3},    // above: it becomes the top row
+        {7, 7, 10, 7},
+        {4, 2, 0, 4},     // no whole row fits: the cursor row at the top all the same
+    };
+    for (auto c : cases)
+        EXPECT_EQ(top_row_showing(c.row, c.top, c.whole_rows), c.expected)
+            << "row " << c.row << " top " << c.top << " rows " << c.whole_rows;
+}

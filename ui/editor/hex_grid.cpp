@@ -28,14 +28,10 @@ void make_cursor_row_current(HWND list_box)
     SendMessageA(list_box, LB_SETCURSEL, WPARAM(row), 0);
     RECT client;
     GetClientRect(list_box, &client);
-    int whole_rows = client.bottom / hex_grid.row_height;
-    if (whole_rows < 1)
-        whole_rows = 1;
     int top = int(SendMessageA(list_box, LB_GETTOPINDEX, 0, 0));
-    if (row < top)
-        SendMessageA(list_box, LB_SETTOPINDEX, WPARAM(row), 0);
-    else if (row >= top + whole_rows)
-        SendMessageA(list_box, LB_SETTOPINDEX, WPARAM(row - whole_rows + 1), 0);
+    int wanted = top_row_showing(row, top, client.bottom / hex_grid.row_height);
+    if (wanted != top)
+        SendMessageA(list_box, LB_SETTOPINDEX, WPARAM(wanted), 0);
 }
 
 // The current position carries each piece on from where the last one ended; runs of text

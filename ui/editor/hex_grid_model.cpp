@@ -229,6 +229,17 @@ bool grid_hit_test(HexGridState& grid, int row, int x)
     return true;
 }
 
+int top_row_showing(int row, int top, int whole_rows)
+{
+    if (whole_rows < 1)
+        whole_rows = 1;
+    if (row < top)
+        return row;
+    if (row >= top + whole_rows)
+        return row - whole_rows + 1;
+    return top;
+}
+
 void open_grid(HexGridState& grid)
 {
     choose_view(grid, VIEW_DATA, true);

@@ -189,6 +189,10 @@ GridCharResult grid_char(HexGridState& grid, uint8_t* edit_copy, uint8_t code);
 // the click then goes on to the list box's standard procedure.
 bool grid_hit_test(HexGridState& grid, int row, int x);
 
+// The top row that shows `row` whole, scrolling as little as possible from `top`, in a
+// list box with room for `whole_rows` rows (at least one is taken).
+int top_row_showing(int row, int top, int whole_rows);
+
 // ---------------------------------------------------------------------------
 // The Data window's views, checksum status line and geometry
 
