@@ -639,7 +639,7 @@ TEST_F(DataWindowTest, save_data_writes_the_512_edited_data_bytes_from_any_view)
         click_control(window, IDC_SAVE_DATA);
         ASSERT_EQ(seen_dialogs().size(), 1u);
         EXPECT_EQ(seen_dialogs()[0].kind, DIALOG_FILE);
-        EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog) << "owned by the main dialog";
+        EXPECT_EQ(seen_dialogs()[0].owner, window) << "owned by the Data window";
         EXPECT_EQ(seen_dialogs()[0].file_name, "");
         EXPECT_TRUE(IsWindowVisible(window)) << "the Data window stays open";
         EXPECT_EQ(hex_grid.view_start, 0) << "the view is kept";
@@ -672,6 +672,7 @@ TEST_F(DataWindowTest, save_data_over_a_held_file_names_it_and_changes_nothing)
     std::string path = folder + "\\sector.bin";
     ASSERT_TRUE(write_file_bytes(path, {1, 2, 3}));
     bool ran;
+    HWND data_window = nullptr;
     {
         HeldFile holder(path, 0);
         ASSERT_TRUE(holder.held());
@@ -679,6 +680,7 @@ TEST_F(DataWindowTest, save_data_over_a_held_file_names_it_and_changes_nothing)
         answer_message_box(IDYES);  // the file dialog's own question: replace it?
         answer_message_box(IDOK);
         ran = run_data_window([&](HWND window) {
+            data_window = window;
             click_control(window, IDC_SAVE_DATA);
             EXPECT_TRUE(IsWindowVisible(window));
         }, IDCANCEL);
@@ -690,7 +692,7 @@ TEST_F(DataWindowTest, save_data_over_a_held_file_names_it_and_changes_nothing)
     EXPECT_EQ(box.text, path);
     EXPECT_EQ(box.caption, "Error: cannot open file for saving!");
     EXPECT_EQ(box.icon, UINT(MB_ICONERROR));
-    EXPECT_EQ(box.owner, main_window.main_dialog);
+    EXPECT_EQ(box.owner, data_window);
     EXPECT_EQ(read_file_bytes(path), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"sector.bin"});
 }

@@ -481,10 +481,11 @@ TEST_F(ImageFileTest, cancelling_open_changes_nothing)
     load_image(path.c_str());
     toggle_write_protect();
     Snapshot before = take_snapshot();
+    answer_message_box(IDNO);  // keep the changes out of it: do not save them
     cancel_file_dialog();
     click(control(IDC_OPEN), 5, 5);
     pump_messages();
-    EXPECT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs().size(), 2u);
     expect_unchanged(before);
 }
 
@@ -655,6 +656,7 @@ TEST_F(ImageFileTest, cancelling_save_changes_nothing)
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"kept.mdr"});
 }
 
+// The next enabled control in tab order after "Save..." is the catalogue list.
 TEST_F(ImageFileTest, save_hands_the_focus_on_when_it_disables_itself)
 {
     click(main_window.write_protected_label, 3, 3);
@@ -664,7 +666,7 @@ TEST_F(ImageFileTest, save_hands_the_focus_on_when_it_disables_itself)
     click(main_window.save_button, 5, 5);
     pump_messages();
     EXPECT_FALSE(save_enabled());
-    EXPECT_EQ(GetFocus(), control(IDC_OPEN));
+    EXPECT_EQ(GetFocus(), main_window.catalogue_list);
 }
 
 TEST_F(ImageFileTest, a_failed_save_keeps_the_old_file_and_the_modified_image)

@@ -272,10 +272,10 @@ TEST_F(MainWindowTest, list_has_four_columns_measured_in_the_dialog_font)
     EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 }
 
-TEST_F(MainWindowTest, closing_posts_quit_with_code_0_and_asks_nothing)
+// The question about unsaved changes has tests of its own.
+TEST_F(MainWindowTest, closing_an_unmodified_image_posts_quit_with_code_0_and_asks_nothing)
 {
-    toggle_write_protect();  // an unsaved change
-    ASSERT_TRUE(image_modified);
+    ASSERT_FALSE(image_modified);
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     MSG message = {};
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

@@ -33,7 +33,7 @@ TEST_F(SafeWriteTest, blocks_land_in_order_in_a_new_file)
     std::string folder = test_folder();
     std::string path = folder + "\\new.bin";
     SafeWrite write;
-    ASSERT_TRUE(begin_safe_write(write, path.c_str()));
+    ASSERT_TRUE(begin_safe_write(write, path.c_str(), main_window.main_dialog));
     EXPECT_FALSE(file_exists(path)) << "nothing is in place before the commit";
     ASSERT_TRUE(write_safe_block(write, "abc", 3));
     ASSERT_TRUE(write_safe_block(write, "", 0));
@@ -50,7 +50,7 @@ TEST_F(SafeWriteTest, a_commit_replaces_an_existing_file)
     std::string path = folder + "\\old.bin";
     ASSERT_TRUE(write_file_bytes(path, std::vector<uint8_t>(1000, 7)));
     SafeWrite write;
-    ASSERT_TRUE(begin_safe_write(write, path.c_str()));
+    ASSERT_TRUE(begin_safe_write(write, path.c_str(), main_window.main_dialog));
     ASSERT_TRUE(write_safe_block(write, "xy", 2));
     EXPECT_EQ(read_file_bytes(path).size(), 1000u) << "the old file stays whole while writing";
     ASSERT_TRUE(commit_safe_write(write));
@@ -64,7 +64,7 @@ TEST_F(SafeWriteTest, abandoning_leaves_the_old_file_and_says_nothing)
     std::string path = folder + "\\old.bin";
     ASSERT_TRUE(write_file_bytes(path, OLD_BYTES));
     SafeWrite write;
-    ASSERT_TRUE(begin_safe_write(write, path.c_str()));
+    ASSERT_TRUE(begin_safe_write(write, path.c_str(), main_window.main_dialog));
     ASSERT_TRUE(write_safe_block(write, "new", 3));
     abandon_safe_write(write);
     abandon_safe_write(write);  // a second time does nothing
@@ -97,7 +97,7 @@ TEST_F(SafeWriteTest, a_destination_that_cannot_be_created_is_reported_with_its_
             const std::vector<std::string> files_before = files_in(folder);
             answer_message_box();
             SafeWrite write;
-            EXPECT_FALSE(begin_safe_write(write, c.path.c_str()));
+            EXPECT_FALSE(begin_safe_write(write, c.path.c_str(), main_window.main_dialog));
             EXPECT_EQ(write.file, INVALID_HANDLE_VALUE);
             expect_box(c.path, "Error: cannot open file for saving!");
             EXPECT_EQ(files_in(folder), files_before) << "no temporary file is left";
@@ -114,7 +114,7 @@ TEST_F(SafeWriteTest, a_failed_write_removes_the_temporary_file)
     std::string path = folder + "\\old.bin";
     ASSERT_TRUE(write_file_bytes(path, OLD_BYTES));
     SafeWrite write;
-    ASSERT_TRUE(begin_safe_write(write, path.c_str()));
+    ASSERT_TRUE(begin_safe_write(write, path.c_str(), main_window.main_dialog));
     ASSERT_TRUE(write_safe_block(write, "first", 5));
     // The temporary file's handle swapped for one that may only read, so the
     // next WriteFile really fails, as on a full disk.
@@ -135,7 +135,7 @@ TEST_F(SafeWriteTest, a_failed_replacement_keeps_the_old_file)
     std::string path = folder + "\\old.bin";
     ASSERT_TRUE(write_file_bytes(path, OLD_BYTES));
     SafeWrite write;
-    ASSERT_TRUE(begin_safe_write(write, path.c_str()));
+    ASSERT_TRUE(begin_safe_write(write, path.c_str(), main_window.main_dialog));
     ASSERT_TRUE(write_safe_block(write, "new", 3));
     {
         // Another program opens the old file meanwhile and does not let it be replaced.

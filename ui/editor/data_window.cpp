@@ -4,6 +4,7 @@
 #include <cstring>
 #include "resources/resource_ids.h"
 #include "text/file_path.h"
+#include "ui/editor/data_window_model.h"
 #include "ui/editor/hex_grid.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/image_file.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr char GRID_FONT_FILE[] = "cse.fon";
+constexpr wchar_t GRID_FONT_FILE[] = L"cse.fon";
 constexpr char GRID_FONT_FACE[] = "Vavuved Ivizuz";
 constexpr char GRID_FONT_MISSING[] = "Unable to load font cse.fon!";
 
@@ -34,14 +35,15 @@ DataWindowHandles data_window;
 // A bare file name given to AddFontResourceExA is looked up in the current folder and the
 // system fonts folder, never beside the program: a Loopcart started from another folder
 // would not find its own font, and a stray cse.fon in the current folder would be taken.
-// The font is therefore named by its full path in the executable's folder.
-bool grid_font_path(char (&path)[MAX_PATH])
+// The font is therefore named by its full path in the executable's folder, in wide
+// characters: the ANSI calls give "?" for a folder named outside the ANSI code page.
+bool grid_font_path(wchar_t (&path)[MAX_PATH])
 {
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)  // MAX_PATH: the path was cut short
         return false;
     size_t folder_length = folder_part_length(path, length);
-    if (folder_length + sizeof GRID_FONT_FILE > MAX_PATH)
+    if (folder_length + sizeof GRID_FONT_FILE / sizeof GRID_FONT_FILE[0] > MAX_PATH)
         return false;
     std::memcpy(path + folder_length, GRID_FONT_FILE, sizeof GRID_FONT_FILE);
     return true;
@@ -52,8 +54,8 @@ bool grid_font_path(char (&path)[MAX_PATH])
 // sector" tries again.
 bool load_grid_font()
 {
-    char path[MAX_PATH];
-    if (!grid_font_path(path) || AddFontResourceExA(path, FR_PRIVATE, nullptr) == 0) {
+    wchar_t path[MAX_PATH];
+    if (!grid_font_path(path) || AddFontResourceExW(path, FR_PRIVATE, nullptr) == 0) {
         MessageBoxA(main_window.main_dialog, GRID_FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
         return false;
     }
@@ -100,6 +102,23 @@ void widen_for_grid(HWND dialog, int client_width)
     move_right(dialog, IDC_HIDE_CHECKSUM, extra);
 }
 
+// Widened at its template position, the window can run off the screen (at 144 dots per
+// inch it is about 1260 pixels wide): it is moved onto the work area of the monitor that
+// shows the main window.
+void keep_on_screen(HWND dialog)
+{
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(main_window.main_dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    RECT r;
+    GetWindowRect(dialog, &r);
+    const RECT& work = monitor.rcWork;
+    ScreenRect placed = fit_in_area({r.left, r.top, r.right, r.bottom}, {work.left, work.top, work.right, work.bottom});
+    if (placed.left != r.left || placed.top != r.top)
+        SetWindowPos(dialog, nullptr, placed.left, placed.top, 0, 0, RESIZE_FLAGS | SWP_NOSIZE);
+}
+
 bool checksum_hidden()
 {
     return SendMessageA(data_window.hide_checksum_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -129,6 +148,7 @@ BOOL initialise_data_window(HWND dialog)
     RECT client;
     GetClientRect(data_window.list_box, &client);
     widen_for_grid(dialog, client.right);
+    keep_on_screen(dialog);
     hex_grid.rows_per_page = hex_grid.row_height > 0 ? client.bottom / hex_grid.row_height : 0;
     SendMessageA(data_window.list_box, LB_SETCOUNT, WPARAM(grid_row_count(hex_grid)), 0);
     SendMessageA(data_window.list_box, LB_SETCURSEL, 0, 0);
@@ -165,7 +185,7 @@ void on_grid_edited()
 void save_sector_data()
 {
     SafeWrite write;
-    if (!begin_save(write, nullptr, nullptr))
+    if (!begin_save(write, data_window.dialog, nullptr, nullptr))
         return;
     if (write_safe_block(write, edit_copy + DATA, SECTOR_DATA_SIZE))
         commit_safe_write(write);
@@ -227,6 +247,10 @@ INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 void view_sector()
 {
+    // The main window stays disabled while the Data window is open; a command that
+    // reaches it all the same must not open a second one over the same edit copy.
+    if (data_window.dialog)
+        return;
     if (!grid_font && !load_grid_font())
         return;
     uint8_t* sector = sector_at(cartridge_image, selection.selected_sector);

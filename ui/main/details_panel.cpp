@@ -3,6 +3,7 @@
 #include "ui/main/details_panel.h"
 #include "export/file_export.h"
 #include "resources/resource_ids.h"
+#include "ui/main/control_state.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 
@@ -36,7 +37,7 @@ void show_sector_details(int sector)
         update_details_panel(sector);
     else if (!details_cleared)
         clear_details_panel();
-    EnableWindow(main_window.view_sector_button, sector != -1);
+    enable_control(main_window.view_sector_button, sector != -1);
 }
 
 void update_details_panel(int sector)
@@ -88,8 +89,8 @@ void clear_details_panel()
 
 void update_file_buttons()
 {
-    EnableWindow(main_window.save_file_button, selection.selected_file != -1);
+    enable_control(main_window.save_file_button, selection.selected_file != -1);
     bool payload = payload_exportable(cartridge_image, catalogue, selection.selected_file);
-    EnableWindow(main_window.save_payload_button, payload);
-    EnableWindow(main_window.save_tap_button, payload);
+    enable_control(main_window.save_payload_button, payload);
+    enable_control(main_window.save_tap_button, payload);
 }

@@ -27,7 +27,7 @@ bool write_records(SafeWrite& write, int file, ExportMode mode)
 void export_file_data(int file, ExportMode mode)
 {
     SafeWrite write;
-    if (!begin_save(write, nullptr, nullptr))
+    if (!begin_save(write, main_window.main_dialog, nullptr, nullptr))
         return;
     if (write_records(write, file, mode))
         commit_safe_write(write);
@@ -36,7 +36,7 @@ void export_file_data(int file, ExportMode mode)
 void export_tap(int file)
 {
     SafeWrite write;
-    if (!begin_save(write, TAP_FILTER, "tap"))
+    if (!begin_save(write, main_window.main_dialog, TAP_FILTER, "tap"))
         return;
     fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
     uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);

@@ -8,12 +8,13 @@ constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEX
 constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE |
                              OFN_LONGNAMES | OFN_DONTADDTORECENT;
 
-void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], const char* filter, DWORD flags)
+void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], HWND owner, const char* filter,
+                         DWORD flags)
 {
     path[0] = '\0';
     dialog = {};
     dialog.lStructSize = sizeof(OPENFILENAMEA);
-    dialog.hwndOwner = main_window.main_dialog;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
@@ -26,14 +27,14 @@ void prepare_file_dialog(OPENFILENAMEA& dialog, char (&path)[MAX_PATH], const ch
 bool ask_open_path(char (&path)[MAX_PATH], const char* filter)
 {
     OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, filter, OPEN_FLAGS);
+    prepare_file_dialog(dialog, path, main_window.main_dialog, filter, OPEN_FLAGS);
     return GetOpenFileNameA(&dialog) != 0;
 }
 
-bool ask_save_path(char (&path)[MAX_PATH], const char* filter, const char* default_extension)
+bool ask_save_path(char (&path)[MAX_PATH], HWND owner, const char* filter, const char* default_extension)
 {
     OPENFILENAMEA dialog;
-    prepare_file_dialog(dialog, path, filter, SAVE_FLAGS);
+    prepare_file_dialog(dialog, path, owner, filter, SAVE_FLAGS);
     dialog.lpstrDefExt = default_extension;
     return GetSaveFileNameA(&dialog) != 0;
 }

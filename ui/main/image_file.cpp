@@ -2,13 +2,16 @@
 // before its box; a save goes through the save dialog and the safe writer.
 #include "ui/main/image_file.h"
 #include <commctrl.h>
+#include <cstdio>
 #include "resources/resource_ids.h"
 #include "ui/main/build_catalogue.h"
+#include "ui/main/control_state.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 #include "ui/main/file_dialog.h"
 #include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/unsaved_changes.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ void read_failed()
 {
     SendMessageA(main_window.catalogue_list, WM_SETREDRAW, TRUE, 0);
     cartridge_image.sector_count = 0;
+    image_path[0] = '\0';
     set_label_text(main_window.path_label, "");
     set_label_text(main_window.cartridge_label, "");
     redraw(main_window.write_protected_label);
@@ -46,14 +50,7 @@ void set_image_modified(bool modified)
 {
     image_modified = modified;
     redraw(main_window.path_label);
-    HWND save = main_window.save_button;
-    // A disabled window loses the keyboard focus to nobody, and the dialog's
-    // keyboard handling stops with it: hand the focus on first.
-    if (!modified && GetFocus() == save) {
-        HWND open = GetDlgItem(main_window.main_dialog, IDC_OPEN);
-        SendMessageA(main_window.main_dialog, WM_NEXTDLGCTL, WPARAM(open), TRUE);
-    }
-    EnableWindow(save, modified);
+    enable_control(main_window.save_button, modified);
 }
 
 void load_image(const char* path)
@@ -93,6 +90,7 @@ void load_image(const char* path)
         read_failed();
         return;
     }
+    std::snprintf(image_path, sizeof image_path, "%s", path);
     set_label_text(main_window.path_label, path);
     redraw(main_window.write_protected_label);
     build_catalogue(false);
@@ -100,6 +98,8 @@ void load_image(const char* path)
 
 void open_image_file()
 {
+    if (!may_discard_changes())
+        return;
     char path[MAX_PATH];
     if (ask_open_path(path, MDR_FILTER))
         load_image(path);
@@ -109,20 +109,22 @@ void load_dropped_file(HDROP drop)
 {
     char path[MAX_PATH];
     UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
-    // Released before loading: the path is copied, and a load may sit in a message box.
+    // Released before anything else: the path is copied, and a question or a load may
+    // sit in a message box.
     DragFinish(drop);
-    if (length != 0)
+    if (length != 0 && may_discard_changes())
         load_image(path);
 }
 
-void save_image_file()
+bool save_image_file()
 {
     SafeWrite write;
-    if (!begin_save(write, MDR_FILTER, "mdr"))
-        return;
+    if (!begin_save(write, main_window.main_dialog, MDR_FILTER, "mdr"))
+        return false;
     if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
-        return;
+        return false;
     if (!commit_safe_write(write))
-        return;
+        return false;
     set_image_modified(false);
+    return true;
 }

@@ -14,11 +14,12 @@ constexpr const char READ_FAILED_TEXT[] = "Cannot read file!";
 // rebuilds the catalogue, or shows why it cannot. A file refused before
 // reading leaves the image, catalogue, Selection and image_modified as they were.
 void load_image(const char* path);
-// Command 1001: asks for a file, then load_image.
+// Command 1001: asks about unsaved changes, asks for a file, then load_image.
 void open_image_file();
-// WM_DROPFILES: load_image on the first dropped file; releases the drop.
+// WM_DROPFILES: asks about unsaved changes, then load_image on the first dropped file;
+// releases the drop.
 void load_dropped_file(HDROP drop);
-// Command 1002: asks for a name and writes the whole image there.
-void save_image_file();
+// Command 1002: asks for a name and writes the whole image there. True when it was saved.
+bool save_image_file();
 // image_modified, the path label's colour and "Save..." change together.
 void set_image_modified(bool modified);

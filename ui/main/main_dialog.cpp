@@ -12,6 +12,7 @@
 #include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/unsaved_changes.h"
 #include "ui/main/write_protect_command.h"
 
 namespace {
@@ -144,8 +145,8 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG:
         return initialise_dialog(dialog);
     case WM_CLOSE:
-        // Ends at once: an unsaved image is not asked about.
-        PostQuitMessage(0);
+        if (may_discard_changes())
+            PostQuitMessage(0);
         return TRUE;
     case WM_COMMAND:
         return command(wparam);

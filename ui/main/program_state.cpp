@@ -7,6 +7,7 @@ CartridgeImage cartridge_image;
 Catalogue catalogue;
 uint8_t edit_copy[SECTOR_SIZE];
 bool image_modified = false;
+char image_path[IMAGE_PATH_BUFFER];
 
 Selection selection = {-1, -1};
 HexGridState hex_grid = {};
@@ -30,6 +31,7 @@ void reset_program_state()
     std::memset(&catalogue, 0, sizeof catalogue);
     std::memset(edit_copy, 0, sizeof edit_copy);
     image_modified = false;
+    std::memset(image_path, 0, sizeof image_path);
 
     selection = {-1, -1};
     hex_grid = {};

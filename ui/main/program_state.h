@@ -12,6 +12,7 @@
 #include "ui/editor/hex_grid_model.h"
 #include "ui/main/details_panel_model.h"
 #include "ui/main/sector_map_model.h"
+#include "ui/main/unsaved_changes_model.h"
 
 // ---------------------------------------------------------------------------
 // The data the user edits
@@ -23,6 +24,8 @@ extern Catalogue catalogue;
 extern uint8_t edit_copy[SECTOR_SIZE];
 // The image differs from the file it came from or was last saved to.
 extern bool image_modified;
+// The file the image was loaded from, as the path label shows it; empty when none.
+extern char image_path[IMAGE_PATH_BUFFER];
 
 // ---------------------------------------------------------------------------
 // Interface state

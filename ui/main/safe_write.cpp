@@ -3,13 +3,12 @@
 #include "ui/main/safe_write.h"
 #include <cstring>
 #include "text/file_path.h"
-#include "ui/main/program_state.h"
 
 namespace {
 
-void show_write_failed()
+void show_write_failed(const SafeWrite& write)
 {
-    MessageBoxA(main_window.main_dialog, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxA(write.owner, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
 }
 
 // The temporary file must lie in the destination's folder: only a move within
@@ -62,8 +61,9 @@ bool create_temporary(SafeWrite& write)
 
 }  // namespace
 
-bool begin_safe_write(SafeWrite& write, const char* destination)
+bool begin_safe_write(SafeWrite& write, const char* destination, HWND owner)
 {
+    write.owner = owner;
     write.file = INVALID_HANDLE_VALUE;
     write.temporary[0] = '\0';
     size_t length = std::strlen(destination);
@@ -73,7 +73,7 @@ bool begin_safe_write(SafeWrite& write, const char* destination)
     else
         write.destination[0] = '\0';
     if (!fits || !destination_writable(destination) || !create_temporary(write)) {
-        MessageBoxA(main_window.main_dialog, destination, SAVE_OPEN_FAILED_CAPTION, MB_ICONERROR | MB_TASKMODAL);
+        MessageBoxA(owner, destination, SAVE_OPEN_FAILED_CAPTION, MB_ICONERROR | MB_TASKMODAL);
         return false;
     }
     return true;
@@ -86,14 +86,14 @@ bool write_safe_block(SafeWrite& write, const void* bytes, DWORD count)
         written == count)
         return true;
     abandon_safe_write(write);
-    show_write_failed();
+    show_write_failed(write);
     return false;
 }
 
 bool commit_safe_write(SafeWrite& write)
 {
     if (write.file == INVALID_HANDLE_VALUE) {
-        show_write_failed();
+        show_write_failed(write);
         return false;
     }
     // The data reaches the disk before the name moves to it, so a crash in
@@ -109,7 +109,7 @@ bool commit_safe_write(SafeWrite& write)
     }
     DeleteFileA(write.temporary);
     write.temporary[0] = '\0';
-    show_write_failed();
+    show_write_failed(write);
     return false;
 }
 

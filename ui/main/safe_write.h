@@ -7,6 +7,7 @@ constexpr const char SAVE_OPEN_FAILED_CAPTION[] = "Error: cannot open file for s
 constexpr const char SAVE_WRITE_FAILED_TEXT[] = "Cannot write to file!";
 
 struct SafeWrite {
+    HWND owner;                     // of every message box: the window whose command writes
     HANDLE file;                    // the temporary file; INVALID_HANDLE_VALUE when none is open
     char destination[MAX_PATH];
     char temporary[MAX_PATH];
@@ -15,7 +16,8 @@ struct SafeWrite {
 // Checks that the destination could be written and creates the temporary file.
 // On failure shows the box whose text is the path and whose caption is
 // "Error: cannot open file for saving!", and returns false with nothing open.
-bool begin_safe_write(SafeWrite& write, const char* destination);
+// `owner` owns this box and every later one of this write.
+bool begin_safe_write(SafeWrite& write, const char* destination, HWND owner);
 // One WriteFile of the whole block. On failure or a short count shows "Cannot
 // write to file!", removes the temporary file and returns false.
 bool write_safe_block(SafeWrite& write, const void* bytes, DWORD count);

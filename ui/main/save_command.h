@@ -5,5 +5,6 @@
 
 // Asks for a destination (`filter` and `default_extension` may be null), then opens the
 // safe write to it. False when the user cancels or the file cannot be created (the safe
-// writer has then said so).
-bool begin_save(SafeWrite& write, const char* filter, const char* default_extension);
+// writer has then said so). `owner`, the window whose command saves, owns the dialog and
+// every box: when one closes, the system enables its owner again, and no other window.
+bool begin_save(SafeWrite& write, HWND owner, const char* filter, const char* default_extension);

@@ -1,5 +1,6 @@
 // The program's entry point: start-up, the main dialog and the message loop.
 #include <windows.h>
+#include "ui/main/command_line.h"
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
 
@@ -9,6 +10,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HWND dialog = create_main_dialog();
     if (!dialog)
         return -1;
+    act_on_command_line();
     // No TranslateMessage and no accelerators: IsDialogMessageA gives the
     // dialog its keyboard (Tab, the default button, mnemonics).
     MSG message = {};

@@ -1,0 +1,13 @@
+#include "ui/main/control_state.h"
+
+void enable_control(HWND control, bool enabled)
+{
+    if (!enabled && GetFocus() == control) {
+        HWND dialog = GetParent(control);
+        // Skips disabled and hidden controls; a dialog always keeps "Open..." and the list.
+        HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+        if (next && next != control)
+            SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
+    }
+    EnableWindow(control, enabled);
+}

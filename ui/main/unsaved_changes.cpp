@@ -1,0 +1,25 @@
+#include "ui/main/unsaved_changes.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+#include "ui/main/unsaved_changes_model.h"
+
+namespace {
+constexpr char QUESTION_CAPTION[] = "Loopcart";
+}
+
+bool may_discard_changes()
+{
+    if (!image_modified)
+        return true;
+    char text[SAVE_QUESTION_BUFFER];
+    switch (MessageBoxA(main_window.main_dialog, save_question_text(image_path, text), QUESTION_CAPTION,
+                        MB_YESNOCANCEL | MB_ICONWARNING | MB_TASKMODAL)) {
+    case IDNO:
+        return true;
+    case IDYES:
+        // A cancelled or failed save keeps the image and stops the command.
+        return save_image_file();
+    default:
+        return false;
+    }
+}
