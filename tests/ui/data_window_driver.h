@@ -4,9 +4,14 @@
 #include <windows.h>
 #include <functional>
 
-// Clicks "View sector" of the main dialog; `actions` run inside the Data window once it is
+enum DataWindowStart {
+    START_BY_CLICK,    // a click on "View sector", which takes the focus
+    START_BY_COMMAND,  // its command alone, as the default button or a key gives it: the focus stays
+};
+
+// Starts "View sector" of the main dialog; `actions` run inside the Data window once it is
 // up, then a click on OK or Cancel (`ending`) ends it. Returns whether the window appeared.
-bool run_data_window(const std::function<void(HWND)>& actions, int ending);
+bool run_data_window(const std::function<void(HWND)>& actions, int ending, DataWindowStart start = START_BY_CLICK);
 // Loads samples/<sample> and selects `sector` with a click on its map cell, as the user
 // does; the map's paint brings the panel and "View sector" up to date.
 void open_sample_sector(const char* sample, int sector);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "resources/resource_ids.h"
@@ -65,7 +66,7 @@ void CALLBACK drive_data_window(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-bool run_data_window(const std::function<void(HWND)>& actions, int ending)
+bool run_data_window(const std::function<void(HWND)>& actions, int ending, DataWindowStart start)
 {
     HWND button = main_window.view_sector_button;
     EXPECT_TRUE(IsWindowEnabled(button)) << "\"View sector\" is disabled";
@@ -73,7 +74,10 @@ bool run_data_window(const std::function<void(HWND)>& actions, int ending)
     pending_ending = ending;
     data_window_appeared = false;
     driver_timer = SetTimer(nullptr, 0, 10, drive_data_window);
-    SendMessageA(button, BM_CLICK, 0, 0);
+    if (start == START_BY_CLICK)
+        SendMessageA(button, BM_CLICK, 0, 0);
+    else
+        SendMessageA(main_window.main_dialog, WM_COMMAND, IDC_VIEW_SECTOR, LPARAM(button));
     if (driver_timer)
         KillTimer(nullptr, driver_timer);
     driver_timer = 0;
@@ -695,6 +699,110 @@ TEST_F(DataWindowTest, save_data_over_a_held_file_names_it_and_changes_nothing)
     EXPECT_EQ(box.owner, data_window);
     EXPECT_EQ(read_file_bytes(path), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"sector.bin"});
+}
+
+// While the Data window is open the main window stays disabled, whatever "Save data..."
+// ends in: a box or file dialog re-enables only its owner when it closes, and each is owned
+// by the Data window. A "View sector" that reaches the main window all the same opens no
+// second window, and OK then writes the right sector of the image that was open.
+TEST_F(DataWindowTest, the_main_window_stays_disabled_through_save_data_and_ok_writes_the_right_sector)
+{
+    std::string folder = test_folder();
+    std::string held_path = folder + "\\held.bin";
+    ASSERT_TRUE(write_file_bytes(held_path, {9}));
+    const std::vector<uint8_t> image_before = image_bytes();
+    struct Outcome {
+        const char* name;
+        std::function<void()> script;
+        DWORD held_sharing;  // of held.bin while this runs; -1: not held
+    };
+    const Outcome outcomes[] = {
+        {"cancelled", [] { cancel_file_dialog(); }, DWORD(-1)},
+        {"completed", [&] { answer_file_dialog(folder + "\\saved.bin"); }, DWORD(-1)},
+        {SAVE_FAILURES[0].name, [&] { answer_file_dialog(held_path); answer_message_box(IDYES); answer_message_box(); },
+         SAVE_FAILURES[0].holder_sharing},
+        {SAVE_FAILURES[1].name, [&] { answer_file_dialog(held_path); answer_message_box(IDYES); answer_message_box(); },
+         SAVE_FAILURES[1].holder_sharing},
+    };
+    int data_windows_seen = 0;
+    bool ran = run_data_window([&](HWND window) {
+        for (const Outcome& o : outcomes) {
+            SCOPED_TRACE(o.name);
+            o.script();
+            {
+                std::unique_ptr<HeldFile> holder;
+                if (o.held_sharing != DWORD(-1))
+                    holder = std::make_unique<HeldFile>(held_path, o.held_sharing);
+                click_control(window, IDC_SAVE_DATA);
+                pump_messages();
+            }
+            EXPECT_FALSE(IsWindowEnabled(main_window.main_dialog)) << "the main window came back to life";
+            EXPECT_TRUE(IsWindowEnabled(window));
+            expect_script_done();
+            start_dialog_script();
+        }
+        SendMessageA(main_window.main_dialog, WM_COMMAND, IDC_VIEW_SECTOR, 0);
+        pump_messages();
+        for (HWND w = FindWindowA("#32770", "Data window"); w; w = FindWindowExA(nullptr, w, "#32770", "Data window"))
+            ++data_windows_seen;
+        HWND list = GetDlgItem(window, IDC_HEX_GRID);
+        click_control(window, IDC_HIDE_CHECKSUM);
+        type_text(list, "5");
+    }, IDOK);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(data_windows_seen, 1) << "a second Data window opened";
+    EXPECT_TRUE(IsWindowEnabled(main_window.main_dialog));
+    std::vector<uint8_t> expected = image_before;
+    size_t edited = size_t(SECTOR_SIZE) * HEALTHY_SECTOR + DATA;
+    expected[edited] = uint8_t(0x50 | (expected[edited] & 0x0F));
+    EXPECT_EQ(image_bytes(), expected) << "only the data byte typed into the viewed sector changed";
+    EXPECT_EQ(read_file_bytes(folder + "\\saved.bin").size(), 512u);
+}
+
+namespace {
+
+// The widened window lies inside the work area of the main window's monitor, OK and
+// Cancel included, wherever the main window stands.
+void expect_data_window_on_screen(int main_x, int main_y)
+{
+    SetWindowPos(main_window.main_dialog, nullptr, main_x, main_y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    pump_messages();
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(main_window.main_dialog, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    auto inside = [&](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+    };
+    RECT placed = {};
+    bool ran = run_data_window([&](HWND window) {
+        GetWindowRect(window, &placed);
+        EXPECT_TRUE(inside(window)) << "window " << placed.left << "," << placed.top << " - " << placed.right << ","
+                                    << placed.bottom << " on a work area ending at " << work.right << ","
+                                    << work.bottom;
+        EXPECT_TRUE(inside(GetDlgItem(window, IDOK)));
+        EXPECT_TRUE(inside(GetDlgItem(window, IDCANCEL)));
+    }, IDCANCEL);
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+TEST_F(DataWindowTest, stays_on_the_screen_from_a_main_window_at_the_far_corner)
+{
+    expect_data_window_on_screen(900, 700);
+}
+
+// At 144 dots per inch the widened window is about 1260 pixels wide: from its template
+// position it would run off a 1280-pixel screen.
+TEST_F(DataWindowDpi144Test, stays_on_the_screen_at_its_template_position_and_from_the_far_corner)
+{
+    RECT main_frame;
+    GetWindowRect(main_window.main_dialog, &main_frame);
+    expect_data_window_on_screen(main_frame.left, main_frame.top);
+    expect_data_window_on_screen(900, 700);
 }
 
 // ---------------------------------------------------------------------------

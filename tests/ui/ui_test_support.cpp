@@ -203,6 +203,9 @@ SeenDialog describe(HWND window, DialogKind kind)
     if (kind == DIALOG_MESSAGE_BOX) {
         d.text = window_text(child_with_id(window, 0xFFFF, "Static"));
         d.icon = message_box_icon(window);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (has_class(child, "Button") && IsWindowVisible(child))
+                d.buttons.push_back(GetDlgCtrlID(child) & 0xFFFF);
     } else {
         if (HWND edit = first_edit_inside(child_with_id(window, 1148, nullptr)))
             d.file_name = window_text(edit);

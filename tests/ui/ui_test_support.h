@@ -40,6 +40,7 @@ struct SeenDialog {
     std::string caption;
     std::string text;       // message box: its text
     UINT icon;              // message box: MB_ICONERROR, MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONQUESTION or 0
+    std::vector<int> buttons;  // message box: the ids of its buttons in window order (IDYES, IDNO, ...)
     std::string file_name;  // file dialog: its file-name field when it opened
     std::string file_type;  // file dialog: the chosen line of its file-type box
     bool expected;          // a step of the script answered it
