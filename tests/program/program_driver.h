@@ -1,0 +1,42 @@
+// Driving the real loopcart.exe from outside, as Explorer and the user do: started with a
+// command line, its windows found by their captions, read and clicked through messages
+// that cross processes (WM_GETTEXT, LVM_GETITEMCOUNT, posted clicks).
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+
+struct RunningProgram {
+    PROCESS_INFORMATION process = {};
+    HWND main_window = nullptr;
+};
+
+// Starts `exe` with `arguments` (the rest of its command line, quoted as a shell would)
+// and waits until it is idle, its main window shown or a box in front of it. False when it
+// does not start.
+bool start_program(RunningProgram& program, const std::wstring& exe, const std::wstring& arguments);
+// Asks `condition` every 50 ms until it holds or `milliseconds` have passed.
+bool wait_until(const std::function<bool()>& condition, int milliseconds = 10000);
+// A visible dialog of the program with this caption, waited for up to `milliseconds`.
+HWND wait_for_dialog(const RunningProgram& program, const std::wstring& caption, int milliseconds = 10000);
+// The program's message box, if one is up: a dialog with the text static (id 0xFFFF).
+HWND find_message_box(const RunningProgram& program);
+std::wstring text_of(HWND window);
+std::wstring control_text(HWND dialog, int id);
+// The text of a message box.
+std::wstring box_text(HWND box);
+// A click on a button of one of the program's dialogs; returns once the program is idle.
+void press_button(const RunningProgram& program, HWND dialog, int id);
+// Waits until the program has handled everything posted to it so far.
+void wait_idle(const RunningProgram& program);
+// Closes the main window as the user does and returns the exit code (-1: it did not end
+// within 10 seconds and was stopped).
+int close_program(RunningProgram& program);
+
+// Paths for the Windows side: a Unix path of the build (under Wine) in its DOS form, the
+// folder of this test program, and an empty folder of its own for the running test.
+std::wstring windows_path(const std::string& path);
+std::wstring own_folder();
+std::wstring test_folder();
+bool copy_file(const std::wstring& from, const std::wstring& to);
+bool write_bytes(const std::wstring& path, const std::string& bytes);
