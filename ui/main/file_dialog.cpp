@@ -4,6 +4,27 @@
 
 namespace {
 
+using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEA*);
+
+// The common-dialog library is loaded at the first file dialog, not with the program: it
+// brings its printing layer along, and loading that before the window exists was most of
+// what made the program start slower than a plain dialog. Once loaded it stays.
+FileDialogFunction file_dialog_function(const char* name)
+{
+    HMODULE library = GetModuleHandleA("comdlg32.dll");
+    if (!library)
+        library = LoadLibraryA("comdlg32.dll");
+    return library ? reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)))
+                   : nullptr;
+}
+
+// A dialog that cannot be shown is as good as a cancelled one: nothing happens.
+bool run_file_dialog(const char* name, OPENFILENAMEA& dialog)
+{
+    FileDialogFunction show = file_dialog_function(name);
+    return show && show(&dialog) != 0;
+}
+
 constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_DONTADDTORECENT;
 constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOTESTFILECREATE |
                              OFN_LONGNAMES | OFN_DONTADDTORECENT;
@@ -28,7 +49,7 @@ bool ask_open_path(char (&path)[MAX_PATH], const char* filter)
 {
     OPENFILENAMEA dialog;
     prepare_file_dialog(dialog, path, main_window.main_dialog, filter, OPEN_FLAGS);
-    return GetOpenFileNameA(&dialog) != 0;
+    return run_file_dialog("GetOpenFileNameA", dialog);
 }
 
 bool ask_save_path(char (&path)[MAX_PATH], HWND owner, const char* filter, const char* default_extension)
@@ -36,5 +57,5 @@ bool ask_save_path(char (&path)[MAX_PATH], HWND owner, const char* filter, const
     OPENFILENAMEA dialog;
     prepare_file_dialog(dialog, path, owner, filter, SAVE_FLAGS);
     dialog.lpstrDefExt = default_extension;
-    return GetSaveFileNameA(&dialog) != 0;
+    return run_file_dialog("GetSaveFileNameA", dialog);
 }

@@ -36,6 +36,24 @@ INT_PTR colour_label(HDC dc, HWND label)
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
+// The dialog's own background everywhere but under the map: painted there in the button
+// face first and then black by the map, that area would change twice as the window
+// appears.
+INT_PTR erase_background(HWND dialog, HDC dc)
+{
+    RECT client;
+    GetClientRect(dialog, &client);
+    if (main_window.sector_map) {
+        RECT map;
+        GetWindowRect(main_window.sector_map, &map);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&map), 2);
+        ExcludeClipRect(dc, map.left, map.top, map.right, map.bottom);
+    }
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);  // erased
+    return TRUE;
+}
+
 void keep_control_handles(HWND dialog)
 {
     MainWindow& w = main_window;
@@ -157,6 +175,8 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_CTLCOLORSTATIC:
         return colour_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_ERASEBKGND:
+        return erase_background(dialog, reinterpret_cast<HDC>(wparam));
     default:
         return FALSE;
     }

@@ -115,6 +115,8 @@ void prepare_sector_map(HINSTANCE instance, int dpi_x, int dpi_y)
     window_class.lpfnWndProc = sector_map_proc;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // Black, as every cell without a sector is: an erase shows what the paint will.
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     window_class.lpszClassName = MAP_CLASS;
     RegisterClassA(&window_class);
 }
