@@ -35,6 +35,13 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
     return remaining;
 }
 
+// Whether an untaken sector may seed a file: a sound one passed both tests
+// in classification, so only a bad one is tested again.
+bool can_seed(const uint8_t* sector, uint8_t status)
+{
+    return !has(status, SECTOR_BAD) || (header_valid(sector) && record_flag_valid(sector));
+}
+
 // The chain's first record: the lowest record number below the seed's among the
 // sectors not yet taken with the seed's key, the first of them in ring order
 // after the seed; the seed itself when nothing is lower. Candidates face no
@@ -83,8 +90,7 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
     while (remaining > 0) {
         pos = first_untaken_sector_from(index, pos, image.sector_count);
 
-        const uint8_t* seed = sector_at(image, pos);
-        if (!header_valid(seed) || !record_flag_valid(seed)) {
+        if (!can_seed(sector_at(image, pos), c.sector_status[pos])) {
             take_sector(c, index, pos, 0);
             --remaining;
             continue;

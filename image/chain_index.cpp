@@ -7,7 +7,8 @@
 namespace {
 
 // A power of two over twice the most keys, so that probes stay short.
-constexpr int KEY_SLOTS = 512;
+constexpr int KEY_SLOT_BITS = 9;
+constexpr int KEY_SLOTS = 1 << KEY_SLOT_BITS;
 constexpr int RECORD_NUMBERS = 256;
 
 bool same_key(const uint8_t* a, const uint8_t* b)
@@ -16,14 +17,18 @@ bool same_key(const uint8_t* a, const uint8_t* b)
            ((record_flag(a) ^ record_flag(b)) & RECORD_FLAG_FILE) == 0;
 }
 
-// FNV-1a over the name and the kind bit.
-uint32_t key_hash(const uint8_t* sector)
+// The name read as two words and the kind bit, each multiplied by an odd
+// constant; the top bits pick the slot. Key ids follow first appearance, so
+// byte order changes nothing but the slots.
+uint32_t key_slot(const uint8_t* sector)
 {
-    uint32_t hash = 2166136261u;
-    const uint8_t* name = file_name(sector);
-    for (int i = 0; i < SPECTRUM_NAME_LENGTH; ++i)
-        hash = (hash ^ name[i]) * 16777619u;
-    return (hash ^ (record_flag(sector) & RECORD_FLAG_FILE)) * 16777619u;
+    uint64_t head;
+    uint16_t tail;
+    std::memcpy(&head, file_name(sector), sizeof head);
+    std::memcpy(&tail, file_name(sector) + sizeof head, sizeof tail);
+    const uint64_t rest = tail | uint64_t(record_flag(sector) & RECORD_FLAG_FILE) << 16;
+    const uint64_t hash = head * 0x9E3779B97F4A7C15ull ^ rest * 0xC2B2AE3D27D4EB4Full;
+    return uint32_t(hash >> (64 - KEY_SLOT_BITS));
 }
 
 // Key ids in order of first appearance; returns how many keys there are.
@@ -34,7 +39,7 @@ int assign_keys(const CartridgeImage& image, const uint8_t* sectors, int count, 
     int keys = 0;
     for (int j = 0; j < count; ++j) {
         const uint8_t* sector = sector_at(image, sectors[j]);
-        uint32_t slot = key_hash(sector) & (KEY_SLOTS - 1);
+        uint32_t slot = key_slot(sector);
         while (slots[slot] != 0 && !same_key(sector, sector_at(image, holder[slots[slot] - 1])))
             slot = (slot + 1) & (KEY_SLOTS - 1);
         if (slots[slot] == 0) {
@@ -151,6 +156,8 @@ int next_record_group(const ChainIndex& x, int sector)
 int first_untaken_in_ring_after(ChainIndex& x, int position, int after)
 {
     const int end = x.group_end[position];
+    if (end == position + 1)  // one sector, the usual case: nothing to search
+        return x.untaken_positions.next[position] == position ? x.order[position] : -1;
     int low = position;
     int high = end;
     while (low < high) {
