@@ -58,8 +58,8 @@ int find_chain_start(ChainIndex& index, int seed)
 // next record of its key, or -1.
 int find_next_record(ChainIndex& index, int last)
 {
-    const int group = next_record_group(index, last);
-    return group < 0 ? -1 : first_untaken_in_ring_after(index, group, last);
+    const int group = index.next_group[last];
+    return group == NO_GROUP ? -1 : first_untaken_in_ring_after(index, group, last);
 }
 
 // A chain member's record_length is never validated, hence the cap.

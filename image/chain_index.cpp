@@ -68,6 +68,15 @@ bool same_group(const ChainIndex& x, int a, int b)
     return x.key_of[a] == x.key_of[b] && x.record_of[a] == x.record_of[b];
 }
 
+// The group after a sector's own holds the next record of its key, if any does.
+bool holds_next_record(const ChainIndex& x, int group, int sector)
+{
+    if (group == x.count)
+        return false;
+    const int s = x.order[group];
+    return x.key_of[s] == x.key_of[sector] && x.record_of[s] == x.record_of[sector] + 1;
+}
+
 void mark_groups(ChainIndex& x)
 {
     for (int p = x.count - 1; p >= 0; --p) {
@@ -75,6 +84,7 @@ void mark_groups(ChainIndex& x)
         x.position_of[s] = uint8_t(p);
         const bool joins_next = p + 1 < x.count && same_group(x, s, x.order[p + 1]);
         x.group_end[p] = joins_next ? x.group_end[p + 1] : uint8_t(p + 1);
+        x.next_group[s] = holds_next_record(x, x.group_end[p], s) ? x.group_end[p] : NO_GROUP;
         if (p == 0 || x.key_of[x.order[p - 1]] != x.key_of[s])
             x.key_start[x.key_of[s]] = uint8_t(p);
     }
@@ -142,15 +152,6 @@ int first_untaken_sector_from(ChainIndex& x, int sector, int sector_count)
 int lowest_untaken_position(ChainIndex& x, int sector)
 {
     return first_untaken(x.untaken_positions, x.key_start[x.key_of[sector]]);
-}
-
-int next_record_group(const ChainIndex& x, int sector)
-{
-    const int p = x.group_end[x.position_of[sector]];
-    if (p == x.count)
-        return -1;
-    const int s = x.order[p];
-    return x.key_of[s] == x.key_of[sector] && x.record_of[s] == x.record_of[sector] + 1 ? p : -1;
 }
 
 int first_untaken_in_ring_after(ChainIndex& x, int position, int after)

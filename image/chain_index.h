@@ -11,6 +11,8 @@ struct UntakenLinks {
     uint8_t next[CARTRIDGE_MAX_SECTORS + 1];
 };
 
+constexpr uint8_t NO_GROUP = 255;  // above every position
+
 // Positions run over `order`; a group, and so a key, is a run of positions.
 struct ChainIndex {
     int count;                                  // sectors indexed, 0..254
@@ -19,6 +21,7 @@ struct ChainIndex {
     uint8_t position_of[CARTRIDGE_MAX_SECTORS]; // by sector: its position in order
     uint8_t order[CARTRIDGE_MAX_SECTORS];       // sectors by key id, record number, index
     uint8_t group_end[CARTRIDGE_MAX_SECTORS];   // by position: one past its group
+    uint8_t next_group[CARTRIDGE_MAX_SECTORS];  // by sector: the group of its key's next record, or NO_GROUP
     uint8_t key_start[CARTRIDGE_MAX_SECTORS];   // by key id: its first position
     UntakenLinks untaken_positions;
     UntakenLinks untaken_sectors;               // by sector index, for the scan for seeds
@@ -34,8 +37,6 @@ int first_untaken(UntakenLinks& links, int place);
 int first_untaken_sector_from(ChainIndex& index, int sector, int sector_count);
 // Position of the lowest record not yet taken of the key of `sector`.
 int lowest_untaken_position(ChainIndex& index, int sector);
-// Position of the group holding the record after that of `sector`, same key, or -1.
-int next_record_group(const ChainIndex& index, int sector);
 // In the group holding `position` (nothing before it in the group untaken):
 // the first untaken sector after sector `after` in ring order, or -1.
 int first_untaken_in_ring_after(ChainIndex& index, int position, int after);
