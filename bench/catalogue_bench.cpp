@@ -1,6 +1,6 @@
 // Cost of build_catalogue_tables on the worst full cartridges, each beside
 // checksum passes over the same image; a table at the end gives the build as
-// a multiple of each pass, which reads the same on any machine.
+// a multiple of each pass, so that runs on different machines compare.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <iostream>
