@@ -90,6 +90,22 @@ void mark_groups(ChainIndex& x)
     }
 }
 
+// The first untaken place at or after `place` (the sentinel when none is).
+// Every link walked is pointed at the answer, so a run of taken places is
+// crossed in one step the next time.
+int first_untaken(UntakenLinks& links, int place)
+{
+    int root = place;
+    while (links.next[root] != root)
+        root = links.next[root];
+    while (links.next[place] != root) {
+        const int next = links.next[place];
+        links.next[place] = uint8_t(root);
+        place = next;
+    }
+    return root;
+}
+
 void take_place(UntakenLinks& links, int place)
 {
     links.next[place] = uint8_t(place + 1);
@@ -130,19 +146,6 @@ void mark_chain_sector_taken(ChainIndex& x, int sector)
     take_place(x.untaken_positions, x.position_of[sector]);
 }
 
-int first_untaken(UntakenLinks& links, int place)
-{
-    int root = place;
-    while (links.next[root] != root)
-        root = links.next[root];
-    while (links.next[place] != root) {
-        const int next = links.next[place];
-        links.next[place] = uint8_t(root);
-        place = next;
-    }
-    return root;
-}
-
 int first_untaken_sector_from(ChainIndex& x, int sector, int sector_count)
 {
     const int found = first_untaken(x.untaken_sectors, sector);
@@ -159,6 +162,7 @@ int first_untaken_in_ring_after(ChainIndex& x, int position, int after)
     const int end = x.group_end[position];
     if (end == position + 1)  // one sector, the usual case: nothing to search
         return x.untaken_positions.next[position] == position ? x.order[position] : -1;
+    // The group is in ring order: the first sector past `after`, else round from the start.
     int low = position;
     int high = end;
     while (low < high) {

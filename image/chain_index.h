@@ -27,15 +27,15 @@ struct ChainIndex {
     UntakenLinks untaken_sectors;               // by sector index, for the scan for seeds
 };
 
-// Indexes every sector whose status lacks SECTOR_TAKEN.
+// Indexes every sector whose status lacks SECTOR_TAKEN, in time linear in the
+// sectors; a search then looks at one group only.
 void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_status, ChainIndex& index);
 void mark_chain_sector_taken(ChainIndex& index, int sector);
 
-// The first untaken place at or after `place` (the sentinel when none is).
-int first_untaken(UntakenLinks& links, int place);
 // The first untaken sector at `sector` or after it in ring order; one must exist.
 int first_untaken_sector_from(ChainIndex& index, int sector, int sector_count);
-// Position of the lowest record not yet taken of the key of `sector`.
+// Position of the lowest record not yet taken of the key of `sector`: the
+// first untaken one of its group.
 int lowest_untaken_position(ChainIndex& index, int sector);
 // In the group holding `position` (nothing before it in the group untaken):
 // the first untaken sector after sector `after` in ring order, or -1.
