@@ -1,7 +1,11 @@
 // Cost of build_catalogue_tables on the worst full cartridges, each beside
-// checksum passes over the same image, so the cost reads as a ratio.
+// checksum passes over the same image; a table at the end gives the build as
+// a multiple of each pass, so that runs on different machines compare.
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 #include "image/catalogue.h"
 #include "tests/support/cartridge_builder.h"
 
@@ -11,7 +15,7 @@ CartridgeImage image;
 Catalogue catalogue;
 
 // One 254-record file, record 253 at sector 0 down to record 0 at sector 253:
-// the backward search walks the whole ring, each forward search nearly so.
+// searches that walk the ring go round it once for every record.
 void lay_reverse_file()
 {
     format_cartridge(image, CARTRIDGE_MAX_SECTORS);
@@ -52,7 +56,8 @@ void build(benchmark::State& state, void (*lay)())
     }
 }
 
-// The three checksum ranges of every sector, once: the floor any build pays.
+// The three checksum ranges of every sector, once, through sum_mod_255 called
+// with its count from another file.
 void checksum_pass(benchmark::State& state, void (*lay)())
 {
     lay();
@@ -68,9 +73,9 @@ void checksum_pass(benchmark::State& state, void (*lay)())
     }
 }
 
-// The same three checks through the predicates the build itself calls: their
-// sums have constant lengths and compile far tighter than sum_mod_255 called
-// with a count, so this is the floor that classification really pays.
+// The same three checks through the predicates the build itself calls, whose
+// counts are constants where sum_mod_255 is inlined: the floor that
+// classification pays, and so what the build is held against.
 void predicate_pass(benchmark::State& state, void (*lay)())
 {
     lay();
@@ -84,16 +89,110 @@ void predicate_pass(benchmark::State& state, void (*lay)())
     }
 }
 
-BENCHMARK_CAPTURE(build, reverse_file, lay_reverse_file);
-BENCHMARK_CAPTURE(checksum_pass, reverse_file, lay_reverse_file);
-BENCHMARK_CAPTURE(predicate_pass, reverse_file, lay_reverse_file);
-BENCHMARK_CAPTURE(build, one_record_files, lay_one_record_files);
-BENCHMARK_CAPTURE(checksum_pass, one_record_files, lay_one_record_files);
-BENCHMARK_CAPTURE(predicate_pass, one_record_files, lay_one_record_files);
-BENCHMARK_CAPTURE(build, no_valid_header, lay_no_valid_header);
-BENCHMARK_CAPTURE(checksum_pass, no_valid_header, lay_no_valid_header);
-BENCHMARK_CAPTURE(predicate_pass, no_valid_header, lay_no_valid_header);
+struct Layout {
+    const char* name;
+    void (*lay)();
+};
+
+const Layout LAYOUTS[] = {
+    {"reverse_file", lay_reverse_file},
+    {"one_record_files", lay_one_record_files},
+    {"no_valid_header", lay_no_valid_header},
+};
+constexpr int LAYOUT_COUNT = int(sizeof LAYOUTS / sizeof LAYOUTS[0]);
+
+struct Measure {
+    const char* name;
+    void (*run)(benchmark::State&, void (*)());
+};
+
+enum { BUILD, PREDICATES, CHECKSUMS, MEASURE_COUNT };  // places in MEASURES
+const Measure MEASURES[MEASURE_COUNT] = {
+    {"build", build}, {"predicate_pass", predicate_pass}, {"checksum_pass", checksum_pass}};
+
+// On a shared machine other work only ever adds time, so the lowest repetition
+// is the truest.
+constexpr int REPETITIONS = 5;
+const char* const LOWEST = "min";
+
+double lowest_of(const std::vector<double>& times)
+{
+    double lowest = times.empty() ? 0 : times[0];
+    for (double t : times)
+        lowest = t < lowest ? t : lowest;
+    return lowest;
+}
+
+// Shows the runs as usual and keeps each one's lowest CPU time, in ns.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    double lowest[LAYOUT_COUNT][MEASURE_COUNT] = {};
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == LOWEST)
+                keep(run.run_name.function_name, run.GetAdjustedCPUTime() *
+                                                     benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                                     benchmark::GetTimeUnitMultiplier(run.time_unit));
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    void keep(const std::string& name, double ns)
+    {
+        for (int l = 0; l < LAYOUT_COUNT; ++l)
+            for (int m = 0; m < MEASURE_COUNT; ++m)
+                if (name == std::string(MEASURES[m].name) + "/" + LAYOUTS[l].name)
+                    lowest[l][m] = ns;
+    }
+};
+
+// A measure that --benchmark_filter left out is 0, and shows as a dash.
+void print_cell(int width, int decimals, double value)
+{
+    if (value > 0)
+        std::printf(" %*.*f", width, decimals, value);
+    else
+        std::printf(" %*s", width, "-");
+}
+
+double ratio(double build_ns, double pass_ns) { return pass_ns > 0 ? build_ns / pass_ns : 0; }
+
+void print_ratios(const RatioReporter& reporter)
+{
+    std::printf("\nThe build beside a pass of the predicates and of the checksums, lowest CPU time of %d:\n",
+                REPETITIONS);
+    std::printf("%-18s %10s %14s %13s %16s %16s\n", "layout", "build ns", "predicates ns", "checksums ns",
+                "build/predicates", "build/checksums");
+    for (int l = 0; l < LAYOUT_COUNT; ++l) {
+        const double* ns = reporter.lowest[l];
+        std::printf("%-18s", LAYOUTS[l].name);
+        print_cell(10, 0, ns[BUILD]);
+        print_cell(14, 0, ns[PREDICATES]);
+        print_cell(13, 0, ns[CHECKSUMS]);
+        print_cell(16, 2, ratio(ns[BUILD], ns[PREDICATES]));
+        print_cell(16, 2, ratio(ns[BUILD], ns[CHECKSUMS]));
+        std::printf("\n");
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const Layout& layout : LAYOUTS)
+        for (const Measure& measure : MEASURES)
+            benchmark::RegisterBenchmark((std::string(measure.name) + "/" + layout.name).c_str(), measure.run,
+                                         layout.lay)
+                ->Repetitions(REPETITIONS)
+                ->ComputeStatistics(LOWEST, lowest_of)
+                ->DisplayAggregatesOnly(true);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout << std::flush;
+    print_ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,10 +1,41 @@
 // Checksums, sector predicates and the MDR size test.
 #include "image/cartridge_image.h"
+#include <cstring>
+
+namespace {
+
+// 256 = 1 (mod 255), so a word read from bytes, in either byte order, is
+// congruent to their sum: four bytes are added at once, and a 64-bit total
+// of 32-bit words cannot overflow for any int count.
+constexpr int SUM_BLOCK = 64;
+
+uint32_t read_word(const uint8_t* p)
+{
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// A fixed length, so that compilers unroll and vectorise it at -O2.
+uint64_t sum_block(const uint8_t* p)
+{
+    uint64_t sum = 0;
+    for (int i = 0; i < SUM_BLOCK; i += 4)
+        sum += read_word(p + i);
+    return sum;
+}
+
+}  // namespace
 
 int sum_mod_255(const uint8_t* first, int count)
 {
-    uint32_t sum = 0;
-    for (int i = 0; i < count; ++i)
+    uint64_t sum = 0;
+    int i = 0;
+    for (; count - i >= SUM_BLOCK; i += SUM_BLOCK)
+        sum += sum_block(first + i);
+    for (; count - i >= 4; i += 4)
+        sum += read_word(first + i);
+    for (; i < count; ++i)
         sum += first[i];
     return int(sum % 255);
 }

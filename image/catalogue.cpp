@@ -1,24 +1,10 @@
 // The catalogue passes: cartridge name, sector classification and chains.
 #include "image/catalogue.h"
-#include <cstring>
+#include "image/chain_index.h"
 
 namespace {
 
-int next_in_ring(int i, int n) { return i + 1 == n ? 0 : i + 1; }
-
 bool has(uint8_t status, uint8_t bit) { return (status & bit) != 0; }
-
-// A chain's key: the 10-byte name and the kind bit of its seed.
-struct ChainKey {
-    const uint8_t* name;
-    uint8_t kind;
-};
-
-bool matches_key(const uint8_t* sector, ChainKey key)
-{
-    return std::memcmp(file_name(sector), key.name, SPECTRUM_NAME_LENGTH) == 0 &&
-           (record_flag(sector) & RECORD_FLAG_FILE) == key.kind;
-}
 
 int find_name_sector(const CartridgeImage& image)
 {
@@ -49,39 +35,31 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
     return remaining;
 }
 
-// The chain's first record: the lowest record number below the seed's among the
-// sectors not yet taken, the first of them in ring order after the seed; the
-// seed itself when nothing is lower. Candidates face no validity test.
-int find_chain_start(const CartridgeImage& image, const Catalogue& c, int seed, ChainKey key)
+// Whether an untaken sector may seed a file: a sound one passed both tests
+// in classification, so only a bad one is tested again.
+bool can_seed(const uint8_t* sector, uint8_t status)
 {
-    const int n = image.sector_count;
-    int start = seed;
-    int lowest = record_number(sector_at(image, seed));
-    for (int p = next_in_ring(seed, n); lowest != 0 && p != seed; p = next_in_ring(p, n)) {
-        if (has(c.sector_status[p], SECTOR_TAKEN))
-            continue;
-        const uint8_t* candidate = sector_at(image, p);
-        if (matches_key(candidate, key) && record_number(candidate) < lowest) {
-            start = p;
-            lowest = record_number(candidate);
-        }
-    }
-    return start;
+    return !has(status, SECTOR_BAD) || (header_valid(sector) && record_flag_valid(sector));
 }
 
-// The first sector not yet taken in ring order after `last` that holds record
-// `want` of the chain's key, or -1.
-int find_next_record(const CartridgeImage& image, const Catalogue& c, int last, ChainKey key, int want)
+// The chain's first record: the lowest record number below the seed's among the
+// sectors not yet taken with the seed's key, the first of them in ring order
+// after the seed; the seed itself when nothing is lower. Candidates face no
+// validity test.
+int find_chain_start(ChainIndex& index, int seed)
 {
-    const int n = image.sector_count;
-    for (int p = next_in_ring(last, n); p != last; p = next_in_ring(p, n)) {
-        if (has(c.sector_status[p], SECTOR_TAKEN))
-            continue;
-        const uint8_t* candidate = sector_at(image, p);
-        if (matches_key(candidate, key) && record_number(candidate) == want)
-            return p;
-    }
-    return -1;
+    const int lowest = lowest_untaken_position(index, seed);
+    if (index.record_of[index.order[lowest]] >= index.record_of[seed])
+        return seed;
+    return first_untaken_in_ring_after(index, lowest, seed);
+}
+
+// The first sector not yet taken in ring order after `last` that holds the
+// next record of its key, or -1.
+int find_next_record(ChainIndex& index, int last)
+{
+    const int group = index.next_group[last];
+    return group == NO_GROUP ? -1 : first_untaken_in_ring_after(index, group, last);
 }
 
 // A chain member's record_length is never validated, hence the cap.
@@ -93,43 +71,43 @@ int32_t chain_file_size(const uint8_t* last_record, int records)
     return (records - 1) * SECTOR_DATA_SIZE + (length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE);
 }
 
-void take_sector(Catalogue& c, int sector, uint8_t owner)
+void take_sector(Catalogue& c, ChainIndex& index, int sector, uint8_t owner)
 {
     c.sector_status[sector] |= SECTOR_TAKEN;
     c.sector_owner[sector] = owner;
+    mark_chain_sector_taken(index, sector);
 }
 
 // Each file is seeded by the first sector not yet taken, from the end of the
-// previous chain on; its chain then runs from its lowest record upwards.
+// previous chain on; its chain then runs from its lowest record upwards. The
+// index makes each search look only at the sectors of its key and record.
 void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
 {
-    const int n = image.sector_count;
+    ChainIndex index;
+    index_chain_sectors(image, c.sector_status, index);
     int used = 0;
     int pos = 0;
     while (remaining > 0) {
-        while (has(c.sector_status[pos], SECTOR_TAKEN))
-            pos = next_in_ring(pos, n);
+        pos = first_untaken_sector_from(index, pos, image.sector_count);
 
-        const uint8_t* seed = sector_at(image, pos);
-        if (!header_valid(seed) || !record_flag_valid(seed)) {
-            take_sector(c, pos, 0);
+        if (!can_seed(sector_at(image, pos), c.sector_status[pos])) {
+            take_sector(c, index, pos, 0);
             --remaining;
             continue;
         }
 
         const int k = c.file_count++;
         const uint8_t owner = uint8_t(k + 1);
-        const ChainKey key = {file_name(seed), uint8_t(record_flag(seed) & RECORD_FLAG_FILE)};
-        int last = find_chain_start(image, c, pos, key);
+        int last = find_chain_start(index, pos);
         uint8_t* run = c.chain_table + used;
         int g = 0;
         for (;;) {
-            take_sector(c, last, owner);
+            take_sector(c, index, last, owner);
             run[1 + g++] = uint8_t(last);
             --remaining;
             if (is_end_of_file(sector_at(image, last)) || remaining == 0)
                 break;
-            int next = find_next_record(image, c, last, key, record_number(sector_at(image, last)) + 1);
+            int next = find_next_record(index, last);
             if (next < 0)
                 break;
             last = next;
@@ -144,7 +122,7 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
 
 }  // namespace
 
-bool build_catalogue_tables(const CartridgeImage& image, Catalogue& c)
+int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& c)
 {
     c.file_count = 0;
     c.name_sector = find_name_sector(image);
@@ -153,9 +131,16 @@ bool build_catalogue_tables(const CartridgeImage& image, Catalogue& c)
             c.sector_status[i] = SECTOR_BAD | SECTOR_TAKEN;
             c.sector_owner[i] = 0;
         }
-        return false;
+        return -1;
     }
-    int remaining = classify_sectors(image, c);
+    return classify_sectors(image, c);
+}
+
+bool build_catalogue_tables(const CartridgeImage& image, Catalogue& c)
+{
+    const int remaining = classify_catalogue_sectors(image, c);
+    if (remaining < 0)
+        return false;
     build_chains(image, c, remaining);
     return true;
 }

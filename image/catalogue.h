@@ -30,6 +30,12 @@ struct Catalogue {
 // sector has a valid header (then every sector is bad and taken, no files).
 bool build_catalogue_tables(const CartridgeImage& image, Catalogue& catalogue);
 
+// Passes 1 and 2 alone, for the chain pass and for a test's own chain pass:
+// name_sector, every status (free sectors taken and unowned), no files.
+// Returns the sectors left for the chain pass, or -1 when no sector has a
+// valid header (then every sector is bad, taken and unowned).
+int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& catalogue);
+
 inline int chain_length(const Catalogue& c, int file) { return c.chain_table[c.entries[file].chain_offset]; }
 // Sector index of the file's record at chain position `position` (0 = first record).
 inline int chain_sector(const Catalogue& c, int file, int position)

@@ -2,6 +2,7 @@
 // predicates at their edges, the field and FileHeader readers, the moving
 // write_protect byte and the MDR size test.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "image/cartridge_image.h"
@@ -66,6 +67,63 @@ TEST(SumMod255, CoversOnlyTheCountedBytes)
 {
     const uint8_t bytes[] = {10, 20, 30, 99};
     EXPECT_EQ(sum_mod_255(bytes, 3), 60);
+}
+
+// What sum_mod_255 is held against: one byte at a time into a total too wide to wrap.
+int plain_sum_mod_255(const uint8_t* first, int count)
+{
+    uint64_t sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += first[i];
+    return int(sum % 255);
+}
+
+TEST(SumMod255, AgreesWithAPlainLoopAtEveryLengthAndAlignment)
+{
+    // Bytes that differ from their neighbours, so that a byte dropped or counted
+    // twice at a block, word or tail edge changes the sum; every start within
+    // eight bytes, since the bytes may be read several at a time.
+    std::vector<uint8_t> bytes(1100 + 8);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 151 + 7);
+    int wrong = 0;
+    for (int start = 0; start < 8; ++start)
+        for (int count = 0; count <= 1100; ++count)
+            if (sum_mod_255(bytes.data() + start, count) != plain_sum_mod_255(bytes.data() + start, count) &&
+                ++wrong <= 5)
+                ADD_FAILURE() << "start " << start << " count " << count;
+    EXPECT_EQ(wrong, 0);
+}
+
+struct UniformRunCase {
+    const char* what;
+    uint8_t byte;
+};
+
+const UniformRunCase UNIFORM_RUN_CASES[] = {
+    {"0xFF, the largest byte: any lane or total too narrow overflows first here", 0xFF},
+    {"0xFE: every byte counts -1, so a byte lost or added shows", 0xFE},
+    {"0x01: the sum is the count", 0x01},
+};
+
+// Lengths at the edges of bytes, words, blocks and sectors, of a 16-bit lane
+// filling with 0xFF (257 bytes, or 128 adds of two), and of a 32-bit total
+// (16843009 bytes of 0xFF are 2^32 - 1).
+const int UNIFORM_RUN_COUNTS[] = {
+    0, 1, 2, 3, 4, 5, 7, 8, 9, 13, 14, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129,
+    255, 256, 257, 258, 511, 512, 513, 543, 1023, 1024, 1025, 2047, 2048, 2049, 65535, 65536,
+    65537, 137923, 16843008, 16843009, 16843010, 16843011, 20000003,
+};
+
+TEST(SumMod255, UniformRunsOfManyLengths)
+{
+    std::vector<uint8_t> bytes(20000003);
+    for (const UniformRunCase& c : UNIFORM_RUN_CASES) {
+        std::fill(bytes.begin(), bytes.end(), c.byte);
+        for (int count : UNIFORM_RUN_COUNTS)
+            EXPECT_EQ(sum_mod_255(bytes.data(), count), plain_sum_mod_255(bytes.data(), count))
+                << c.what << ", count " << count;
+    }
 }
 
 // ---------------------------------------------------------------------------

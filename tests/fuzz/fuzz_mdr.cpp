@@ -1,12 +1,15 @@
 // libFuzzer target: any bytes, taken as an MDR file, go through the size test,
 // the catalogue passes and the name formatter, and every derived field is read
-// and checked against rules that hold whatever the cartridge holds.
+// and checked against rules that hold whatever the cartridge holds, and against
+// the ring-walking reference build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
+#include "tests/support/reference_catalogue.h"
 #include "text/spectrum_name.h"
 
 #if defined(__has_feature)
@@ -26,6 +29,7 @@ namespace {
 // Static like the program's own: 137 KB is too much for a fuzzer's stack.
 CartridgeImage image;
 Catalogue catalogue;
+Catalogue reference;
 
 void require(bool condition, const char* rule)
 {
@@ -119,6 +123,16 @@ void check_catalogue(bool any_header)
     require(chained == owned, "every owned sector lies in exactly one chain");
 }
 
+void check_against_reference(bool any_header)
+{
+    require(build_catalogue_tables_reference(image, reference) == any_header,
+            "the reference build reports the same about the headers");
+    const std::string difference = catalogue_difference(image, catalogue, reference);
+    if (!difference.empty())
+        std::fprintf(stderr, "against the reference build: %s\n", difference.c_str());
+    require(difference.empty(), "the build matches the reference build field by field");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -147,5 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check_name(file_name(sector_at(image, i)));
     }
     check_catalogue(any_header);
+    check_against_reference(any_header);
     return 0;
 }
