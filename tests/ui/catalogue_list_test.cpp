@@ -55,8 +55,9 @@ std::vector<Row> rows_checked()
     for (size_t i = 0; i < rows.size(); ++i) {
         LPARAM file = list_item_param(list, int(i));
         EXPECT_TRUE(file >= 0 && file < 5) << "row " << i;
-        if (file >= 0 && file < 5)
+        if (file >= 0 && file < 5) {
             EXPECT_EQ(rows[i], *by_file[file]) << "row " << i << " has the parameter of another file";
+        }
     }
     return rows;
 }
