@@ -1,6 +1,5 @@
 #include "ui/main/command_line.h"
 #include <windows.h>
-#include <shellapi.h>
 #include "ui/main/command_line_model.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
@@ -38,12 +37,8 @@ void open_argument(const wchar_t* wide)
 
 }  // namespace
 
-void act_on_command_line()
+void act_on_command_line(int argc, const wchar_t* const* argv)
 {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv)
-        return;
     switch (read_start_request(argc, argv)) {
     case START_EMPTY:
         break;
@@ -57,5 +52,4 @@ void act_on_command_line()
         MessageBoxA(main_window.main_dialog, USAGE_TEXT, USAGE_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
         break;
     }
-    LocalFree(argv);
 }

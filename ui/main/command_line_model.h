@@ -1,5 +1,5 @@
 // What the program's command line asks for: nothing, a cartridge to open, or how to
-// call it. Platform-free; the arguments arrive split, as CommandLineToArgvW gives them.
+// call it. Platform-free; the arguments arrive split, as the runtime splits them.
 #pragma once
 
 enum StartRequest {

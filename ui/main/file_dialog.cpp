@@ -1,27 +1,18 @@
 #include "ui/main/file_dialog.h"
 #include <commdlg.h>
 #include "ui/main/program_state.h"
+#include "ui/main/system_library.h"
 
 namespace {
 
 using FileDialogFunction = BOOL(WINAPI*)(OPENFILENAMEA*);
 
-// The common-dialog library is loaded at the first file dialog, not with the program: it
-// brings its printing layer along, and loading that before the window exists was most of
-// what made the program start slower than a plain dialog. Once loaded it stays.
-FileDialogFunction file_dialog_function(const char* name)
-{
-    HMODULE library = GetModuleHandleA("comdlg32.dll");
-    if (!library)
-        library = LoadLibraryA("comdlg32.dll");
-    return library ? reinterpret_cast<FileDialogFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)))
-                   : nullptr;
-}
-
-// A dialog that cannot be shown is as good as a cancelled one: nothing happens.
+// The common-dialog library comes at the first file dialog: it brings its printing layer
+// along, which loaded before the window was most of what made the program start slower
+// than a plain dialog. A dialog that cannot be shown is as good as a cancelled one.
 bool run_file_dialog(const char* name, OPENFILENAMEA& dialog)
 {
-    FileDialogFunction show = file_dialog_function(name);
+    auto show = system_function<FileDialogFunction>("comdlg32.dll", name);
     return show && show(&dialog) != 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/main/file_dialog.h"
 #include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/system_library.h"
 #include "ui/main/unsaved_changes.h"
 
 namespace {
@@ -107,11 +108,17 @@ void open_image_file()
 
 void load_dropped_file(HDROP drop)
 {
+    // shell32 comes with the first drop, not with the program.
+    using QueryFile = UINT(WINAPI*)(HDROP, UINT, char*, UINT);
+    using Finish = void(WINAPI*)(HDROP);
+    auto query_file = system_function<QueryFile>("shell32.dll", "DragQueryFileA");
+    auto finish = system_function<Finish>("shell32.dll", "DragFinish");
     char path[MAX_PATH];
-    UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
+    UINT length = query_file ? query_file(drop, 0, path, MAX_PATH) : 0;
     // Released before anything else: the path is copied, and a question or a load may
     // sit in a message box.
-    DragFinish(drop);
+    if (finish)
+        finish(drop);
     if (length != 0 && may_discard_changes())
         load_image(path);
 }

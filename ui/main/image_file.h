@@ -3,7 +3,7 @@
 // label and the "Save..." button that follow it.
 #pragma once
 #include <windows.h>
-#include <shellapi.h>
+#include <shellapi.h>  // HDROP only: the functions come from shell32 at the first drop
 
 constexpr const char OPEN_FAILED_CAPTION[] = "Warning: cannot open file!";
 constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";

@@ -78,7 +78,7 @@ struct MainWindow {
 };
 extern MainWindow main_window;
 
-// Created at the first dialog initialisation, sized for the cells.
+// Created at the first paint with labels, sized for the cells.
 extern HFONT map_label_font;
 // Null until the first successful load of cse.fon; then kept.
 extern HFONT grid_font;

@@ -33,6 +33,16 @@ void fill_map_bitmap_info(const MapGeometry& g, MapBitmapInfo& map_bitmap_info)
         map_bitmap_info.colours[i] = {MAP_PALETTE[i].blue, MAP_PALETTE[i].green, MAP_PALETTE[i].red, 0};
 }
 
+// Made at the first paint with labels, not at start-up: finding the face is the slowest
+// step of creating a font, and an empty map has no labels.
+HFONT label_font(const MapGeometry& g)
+{
+    if (!map_label_font)
+        map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
+    return map_label_font;
+}
+
 void paint_sector_map(HWND window)
 {
     if (!GetUpdateRect(window, nullptr, FALSE))
@@ -55,14 +65,16 @@ void paint_sector_map(HWND window)
     SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(r.bottom - r.top), r.left,
                       (g.map_height + 1) - r.bottom, 0, UINT(g.map_height + 1), sector_map_state.map_pixels,
                       reinterpret_cast<const BITMAPINFO*>(&map_bitmap_info), DIB_RGB_COLORS);
-    HGDIOBJ old_font = SelectObject(dc, map_label_font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_CENTER);
     MapLabel labels[CARTRIDGE_MAX_SECTORS];
     int count = map_labels(g, cartridge_image, catalogue, selection.selected_file, labels);
-    for (int i = 0; i < count; ++i)
-        TextOutA(dc, labels[i].x, labels[i].y, labels[i].text, 2);
-    SelectObject(dc, old_font);
+    if (count > 0) {
+        HGDIOBJ old_font = SelectObject(dc, label_font(g));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_CENTER);
+        for (int i = 0; i < count; ++i)
+            TextOutA(dc, labels[i].x, labels[i].y, labels[i].text, 2);
+        SelectObject(dc, old_font);
+    }
     EndPaint(window, &paint);
 }
 
@@ -139,8 +151,6 @@ bool create_sector_map(HWND dialog)
     if (!sector_map_state.map_pixels)
         return false;
     sector_map_state.geometry = g;
-    map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
 
     RECT frame = {};
     GetWindowRect(dialog, &frame);

@@ -9,8 +9,7 @@
 // Start-up, before the dialog exists: the cell size from the screen
 // resolution, and the window class "S".
 void prepare_sector_map(HINSTANCE instance, int dpi_x, int dpi_y);
-// Dialog initialisation steps: measure, allocate the pixels, create the label
-// font, grow the dialog and create the map window below the buttons (kept in
+// Dialog initialisation steps: measure, allocate the pixels, grow the dialog and create the map window below the buttons (kept in
 // main_window.sector_map). Returns false when the pixel buffer cannot be allocated.
 bool create_sector_map(HWND dialog);
 // Loading: forget the cached picture (markers stale, pixels black).

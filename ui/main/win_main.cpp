@@ -1,16 +1,19 @@
 // The program's entry point: start-up, the main dialog and the message loop.
 #include <windows.h>
+#include <cstdlib>
 #include "ui/main/command_line.h"
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+// The wide entry point, so that the runtime splits the command line into wide arguments
+// (__wargv) and a path outside the ANSI code page arrives whole.
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     prepare_main_window(instance);
     HWND dialog = create_main_dialog();
     if (!dialog)
         return -1;
-    act_on_command_line();
+    act_on_command_line(__argc, __wargv);
     // No TranslateMessage and no accelerators: IsDialogMessageA gives the
     // dialog its keyboard (Tab, the default button, mnemonics).
     MSG message = {};
