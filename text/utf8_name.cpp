@@ -52,11 +52,16 @@ const char* display_text_to_utf8(const char* text, char* out, int out_size)
     return out;
 }
 
-bool name_matches(const uint8_t* name, const char* typed)
+const char* format_spectrum_name_utf8(const uint8_t* name, char (&utf8)[NAME_UTF8_BUFFER])
 {
     char text[NAME_TEXT_BUFFER];
+    return display_text_to_utf8(format_spectrum_name(name, text), utf8);
+}
+
+bool name_matches(const uint8_t* name, const char* typed)
+{
     char utf8[NAME_UTF8_BUFFER];
-    display_text_to_utf8(format_spectrum_name(name, text), utf8);
+    format_spectrum_name_utf8(name, utf8);
     size_t length = length_without_trailing_spaces(utf8);
     return length == length_without_trailing_spaces(typed) && std::memcmp(utf8, typed, length) == 0;
 }

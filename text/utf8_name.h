@@ -18,5 +18,8 @@ inline const char* display_text_to_utf8(const char* text, char (&out)[NAME_UTF8_
     return display_text_to_utf8(text, out, NAME_UTF8_BUFFER);
 }
 
+// format_spectrum_name, then display_text_to_utf8.
+const char* format_spectrum_name_utf8(const uint8_t* name, char (&utf8)[NAME_UTF8_BUFFER]);
+
 // True when `typed` (UTF-8) is the name as listed, trailing spaces of both ignored.
 bool name_matches(const uint8_t* name, const char* typed);

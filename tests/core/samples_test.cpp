@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "image/cartridge_summary.h"
 #include "image/catalogue.h"
 #include "image/damage.h"
 #include "text/damage_text.h"
@@ -217,6 +218,24 @@ TEST_P(CartridgeCatalogue, decodes_as_its_readme_says)
     EXPECT_EQ(free_count, want.free_count);
     EXPECT_EQ(bad, want.bad_sectors);
     EXPECT_EQ(bad_of_no_file, want.bad_sectors_of_no_file);
+}
+
+TEST_P(CartridgeCatalogue, summary_counts_as_its_readme_says)
+{
+    const ExpectedCartridge& want = GetParam();
+    ASSERT_TRUE(load(want.path));
+    build_catalogue_tables(image, catalogue);
+    CartridgeSummary summary = summarise_cartridge(image, catalogue);
+    int damaged_entries = 0;
+    for (const ExpectedEntry& e : want.entries)
+        damaged_entries += e.damaged ? 1 : 0;
+    int bad = int(want.bad_sectors.size());
+    EXPECT_EQ(summary.named, want.cartridge_name != nullptr);
+    EXPECT_EQ(summary.sectors_free, want.free_count);
+    EXPECT_EQ(summary.sectors_bad, bad);
+    EXPECT_EQ(summary.sectors_in_use, want.sector_count - want.free_count - bad);
+    EXPECT_EQ(summary.damaged_entries, damaged_entries);
+    EXPECT_EQ(cartridge_sound(summary), want.cartridge_name != nullptr && bad == 0 && damaged_entries == 0);
 }
 
 // The reasons and faults agree with the damage marks and sector statuses.
