@@ -29,11 +29,11 @@ struct Picks {
 
 const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
 
-// "#N", digits only, as list shows the entries; 0 when `text` is not one.
+// "#N", digits only, as list shows the entries; -1 when `text` is a name instead.
 int typed_index(const char* text)
 {
     if (text[0] != '#' || text[1] == '\0' || std::strspn(text + 1, "0123456789") != std::strlen(text + 1))
-        return 0;
+        return -1;
     return std::strlen(text + 1) > 3 ? CARTRIDGE_MAX_SECTORS + 1 : std::atoi(text + 1);
 }
 
@@ -93,7 +93,8 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
         bool found = false;
         int index = typed_index(name.c_str());
         for (int k = 0; k < catalogue.file_count; ++k) {
-            bool match = index ? k + 1 == index : name_matches(entry_name(cartridge_image, catalogue, k), name.c_str());
+            bool match = index >= 0 ? k + 1 == index
+                                    : name_matches(entry_name(cartridge_image, catalogue, k), name.c_str());
             if (!match)
                 continue;
             found = true;
@@ -108,7 +109,7 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
             }
         }
         if (!found) {
-            if (index)
+            if (index >= 0)
                 std::fprintf(stderr, "%s: no entry %s: the catalogue lists %d\n", path, name.c_str(),
                              catalogue.file_count);
             else
