@@ -2,6 +2,7 @@
 // GetTempFileNameW beside the target, FlushFileBuffers, MoveFileExW.
 #include "io/file_io.h"
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -225,6 +226,6 @@ const char* system_error_text(int error, char (&text)[ERROR_TEXT_BUFFER])
         --n;
     wide[n] = L'\0';
     if (n == 0 || !to_utf8(wide, text, ERROR_TEXT_BUFFER))
-        wsprintfA(text, "error %lu", static_cast<unsigned long>(DWORD(error)));
+        std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(DWORD(error)));
     return text;
 }
