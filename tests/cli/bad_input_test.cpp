@@ -69,8 +69,8 @@ TEST(BadInput, the_other_files_are_still_done)
 {
     ScratchFolder scratch;
     make_bad_files(scratch);
-    write_bytes(scratch / "healthy.mdr", read_file_bytes(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "damaged.mdr", read_file_bytes(SAMPLES + "damaged.mdr"));
+    write_bytes(scratch / "healthy.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_bytes(scratch / "damaged.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     std::vector<std::string> files = {"healthy.mdr"};
     std::vector<std::string> errors;
     for (const BadFile& f : BAD_FILES) {
@@ -107,7 +107,7 @@ TEST(BadInput, a_file_without_permission)
     ScratchFolder scratch;
     chmod(scratch.path.c_str(), 0755);
     std::string program = scratch / "loopcart-cli";
-    write_bytes(program, read_file_bytes(LOOPCART_CLI));
+    write_bytes(program, read_whole_file(LOOPCART_CLI));
     chmod(program.c_str(), 0755);
     write_bytes(scratch / "locked.mdr", {0});
     chmod((scratch / "locked.mdr").c_str(), 0);

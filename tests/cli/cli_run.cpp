@@ -12,7 +12,7 @@ namespace {
 
 std::string read_text(const std::string& path)
 {
-    std::vector<uint8_t> bytes = read_file_bytes(path);
+    std::vector<uint8_t> bytes = read_whole_file(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -68,7 +68,8 @@ ScratchFolder::~ScratchFolder()
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 }

@@ -25,7 +25,7 @@ const std::vector<std::string> CARTRIDGES = {
 // Loads as the window does, into the test's own image: the reference side.
 bool load(const std::string& path)
 {
-    std::vector<uint8_t> bytes = read_file_bytes(path);
+    std::vector<uint8_t> bytes = read_whole_file(path);
     MdrSize size = check_mdr_size(bytes.size());
     if (size.verdict != MDR_SIZE_OK)
         return false;
@@ -60,8 +60,8 @@ std::vector<uint8_t> tap_of(const std::vector<int>& files)
     return tap;
 }
 
-// Every exportable file, damaged ones included, into one TAP; every entry raw;
-// every exportable file as payload: each as the window writes it.
+// Every exportable file, damaged ones included, into one TAP that tzxlist
+// reads; every entry raw; every exportable file as payload: each as the window writes it.
 TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
 {
     for (const std::string& cartridge : CARTRIDGES) {
@@ -79,7 +79,10 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
             EXPECT_EQ(folder_names(scratch.path), std::vector<std::string>{});
         } else {
             EXPECT_LE(tap.status, 1) << tap.err;
-            EXPECT_EQ(read_file_bytes(scratch / "all.tap"), tap_of(exportable));
+            EXPECT_EQ(read_whole_file(scratch / "all.tap"), tap_of(exportable));
+            std::string listing = shell_output("tzxlist '" + scratch / "all.tap" + "'");
+            EXPECT_EQ(count_of(listing, "(PASS)"), int(2 * exportable.size())) << listing;
+            EXPECT_EQ(count_of(listing, "(FAIL)"), 0) << listing;
         }
 
         for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
@@ -91,7 +94,7 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
             EXPECT_EQ(folder_names(folder).size(), expected);
             for (const auto& [k, path] : files) {
                 EXPECT_TRUE(mode == EXPORT_RAW || payload_exportable(image, catalogue, k)) << k;
-                EXPECT_EQ(read_file_bytes(path), export_stream(image, catalogue, k, mode)) << path;
+                EXPECT_EQ(read_whole_file(path), export_stream(image, catalogue, k, mode)) << path;
             }
         }
     }
@@ -143,7 +146,7 @@ TEST(ExportCommand, tzxlist_reads_each_tap_in_catalogue_order_with_sound_checksu
     EXPECT_EQ(count_of(listing, "(FAIL)"), 0) << listing;
 }
 
-TEST(ExportCommand, listbasic_reads_every_program_that_starts_itself)
+TEST(ExportCommand, listbasic_reads_the_programs)
 {
     struct Case { std::string cartridge; std::string entry; std::string line; };
     const Case cases[] = {
@@ -183,7 +186,7 @@ TEST(ExportCommand, names_and_numbers_pick_entries_once_each_in_catalogue_order)
         std::string tap = scratch / "picked.tap";
         CliRun run = run_cli(joined({"export", SAMPLES + "healthy.mdr", "-o", tap, "--force"}, c.names));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(read_file_bytes(tap), tap_of(c.files)) << c.names[0];
+        EXPECT_EQ(read_whole_file(tap), tap_of(c.files)) << c.names[0];
     }
 }
 
@@ -225,14 +228,14 @@ TEST(ExportCommand, damaged_entries_only_with_damaged_and_a_warning)
     ASSERT_TRUE(load(SAMPLES + "damaged.mdr"));
     CliRun skipped = run_cli({"export", "damaged.mdr", "-o", scratch / "a.tap"}, SAMPLES);
     EXPECT_EQ(skipped.status, 1);
-    EXPECT_EQ(read_file_bytes(scratch / "a.tap"), tap_of({1, 5}));
+    EXPECT_EQ(read_whole_file(scratch / "a.tap"), tap_of({1, 5}));
     EXPECT_EQ(lines_of(skipped.err)[0],
               "damaged.mdr: skipped #3 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway");
     EXPECT_EQ(lines_of(skipped.err).size(), 5u);  // gap, badsum, noflag, sum255, toolong
 
     CliRun warned = run_cli({"export", "damaged.mdr", "#9", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
     EXPECT_EQ(warned.status, 1);
-    EXPECT_EQ(read_file_bytes(scratch / "b.tap"), tap_of({8}));
+    EXPECT_EQ(read_whole_file(scratch / "b.tap"), tap_of({8}));
     EXPECT_EQ(lines_of(warned.err),
               std::vector<std::string>{"damaged.mdr: warning: #9 \"toolong   \" is damaged: record 1 on bad sector 39"});
 }
@@ -263,7 +266,7 @@ TEST(ExportCommand, existing_files_are_replaced_only_with_force)
     CliRun refused = run_cli({"export", SAMPLES + "healthy.mdr", "-o", tap});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, tap + ": exists; --force replaces it\n");
-    EXPECT_EQ(read_file_bytes(tap), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(read_whole_file(tap), (std::vector<uint8_t>{1, 2, 3}));
 
     // In a folder every name is checked before the first file is written.
     write_bytes(scratch / "raw" + "", {});
@@ -277,7 +280,7 @@ TEST(ExportCommand, existing_files_are_replaced_only_with_force)
     ASSERT_TRUE(load(SAMPLES + "healthy.mdr"));
     CliRun forced = run_cli({"export", SAMPLES + "healthy.mdr", "-o", tap, "--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;
-    EXPECT_EQ(read_file_bytes(tap), tap_of({0, 1, 2, 3, 5}));
+    EXPECT_EQ(read_whole_file(tap), tap_of({0, 1, 2, 3, 5}));
     EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"files", "healthy.tap", "raw"}));
 }
 
@@ -288,12 +291,12 @@ TEST(ExportCommand, the_tap_lies_beside_the_cartridge_by_default)
     const Case cases[] = {{"Game.MDR", "Game.tap"}, {"game.mdr", "game.tap"}, {"other", "other.tap"},
                           {"game.mdr.bak", "game.mdr.bak.tap"}};
     for (const Case& c : cases) {
-        write_bytes(scratch / c.cartridge, read_file_bytes(SAMPLES + "protected.mdr"));
+        write_bytes(scratch / c.cartridge, read_whole_file(SAMPLES + "protected.mdr"));
         CliRun run = run_cli({"export", c.cartridge}, scratch.path);
         EXPECT_EQ(run.status, 0) << run.err;
         // bars and scores: 117 and 62 bytes, each less its 9-byte header, plus 24 + 1 bytes of TAP.
         EXPECT_EQ(run.out, c.tap + ": 2 files, 211 bytes\n");
-        EXPECT_EQ(read_file_bytes(scratch / c.tap).size(), 211u);
+        EXPECT_EQ(read_whole_file(scratch / c.tap).size(), 211u);
     }
 }
 
@@ -302,7 +305,7 @@ TEST(ExportCommand, the_cartridge_stays_as_it_was)
 {
     ScratchFolder scratch;
     std::string cartridge = scratch / "c.mdr";
-    std::vector<uint8_t> before = read_file_bytes(SAMPLES + "healthy.mdr");
+    std::vector<uint8_t> before = read_whole_file(SAMPLES + "healthy.mdr");
     write_bytes(cartridge, before);
     CliRun itself = run_cli({"export", "c.mdr", "-o", "./c.mdr", "--force"}, scratch.path);
     EXPECT_EQ(itself.status, 2);
@@ -315,7 +318,7 @@ TEST(ExportCommand, the_cartridge_stays_as_it_was)
     EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"c.mdr", "c.tap"}));
     EXPECT_EQ(folder_names(scratch / "c.tap"), std::vector<std::string>{});
     EXPECT_EQ(run_cli({"export", "c.mdr", "--raw", "."}, scratch.path).status, 0);
-    EXPECT_EQ(read_file_bytes(cartridge), before);
+    EXPECT_EQ(read_whole_file(cartridge), before);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const char* const NAME_OF_ZEROS = "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95";
 // Loads as the program does: the size test first, then the bytes in place.
 ::testing::AssertionResult load(const std::string& path)
 {
-    std::vector<uint8_t> bytes = read_file_bytes(path);
+    std::vector<uint8_t> bytes = read_whole_file(path);
     if (bytes.empty())
         return ::testing::AssertionFailure() << "cannot read " << path;
     MdrSize size = check_mdr_size(bytes.size());

@@ -2,7 +2,7 @@
 #include "tests/support/test_files.h"
 #include <cstdio>
 
-std::vector<uint8_t> read_file_bytes(const std::string& path)
+std::vector<uint8_t> read_whole_file(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -10,7 +10,7 @@ inline const std::string SAMPLES = LOOPCART_SAMPLES_DIR "/";
 inline const std::string SHARED = LOOPCART_SHARED_DIR "/cartridges/";
 
 // Empty when the file cannot be read.
-std::vector<uint8_t> read_file_bytes(const std::string& path);
+std::vector<uint8_t> read_whole_file(const std::string& path);
 
 // How often `needle` occurs in `text`, overlaps included.
 int count_of(const std::string& text, const std::string& needle);
