@@ -38,8 +38,9 @@ void print_cartridge_line(const char* path, const CartridgeSummary& s)
         put_quoted_name(stdout, cartridge_name(sector_at(cartridge_image, catalogue.name_sector)));
     else
         std::fputs("no valid header", stdout);
+    const char* protection = write_protect(cartridge_image) ? "write-protected" : "not write-protected";
     std::printf(", %d sectors: %d in use, %d free, %d bad, %s\n", cartridge_image.sector_count, s.sectors_in_use,
-                s.sectors_free, s.sectors_bad, write_protect(cartridge_image) ? "write-protected" : "not write-protected");
+                s.sectors_free, s.sectors_bad, protection);
 }
 
 void print_entry_line(int file)

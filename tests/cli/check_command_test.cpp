@@ -55,7 +55,8 @@ TEST(CheckCommand, damaged_sample_reports_each_fault_its_readme_describes)
         sector_line(34, "data checksum"),  // sum255: 255 never matches
         sector_line(39, "record length"),  // toolong
         sector_line(52, "header checksum"),
-        "damaged.mdr: #1 \"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\" damaged: record 0 on bad sector 3",
+        "damaged.mdr: #1 \"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\" damaged: "
+        "record 0 on bad sector 3",
         "damaged.mdr: #3 \"gap       \" damaged: record 1 missing",
         "damaged.mdr: #4 \"gap       \" damaged: record 1 missing",
         "damaged.mdr: #5 \"badsum    \" damaged: record 0 on bad sector 16",

@@ -87,7 +87,8 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
 
         for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
             std::string folder = scratch / (mode == EXPORT_RAW ? "raw" : "payload");
-            CliRun run = run_cli({"export", cartridge, "--damaged", mode == EXPORT_RAW ? "--raw" : "--payload", folder});
+            const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+            CliRun run = run_cli({"export", cartridge, "--damaged", option, folder});
             std::map<int, std::string> files = written_files(run.out);
             size_t expected = mode == EXPORT_RAW ? size_t(catalogue.file_count) : exportable.size();
             EXPECT_EQ(files.size(), expected) << run.err;
@@ -236,8 +237,7 @@ TEST(ExportCommand, damaged_entries_only_with_damaged_and_a_warning)
     CliRun warned = run_cli({"export", "damaged.mdr", "#9", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
     EXPECT_EQ(warned.status, 1);
     EXPECT_EQ(read_whole_file(scratch / "b.tap"), tap_of({8}));
-    EXPECT_EQ(lines_of(warned.err),
-              std::vector<std::string>{"damaged.mdr: warning: #9 \"toolong   \" is damaged: record 1 on bad sector 39"});
+    EXPECT_EQ(warned.err, "damaged.mdr: warning: #9 \"toolong   \" is damaged: record 1 on bad sector 39\n");
 }
 
 TEST(ExportCommand, files_in_a_folder_get_safe_unique_names)

@@ -186,8 +186,9 @@ TEST(ListCommand, json_holds_the_facts_of_the_text)
     for (size_t i = 0; i < listed.size(); ++i) {
         const nlohmann::json& j = array[i];
         SCOPED_TRACE(files[i]);
-        Cartridge c = {j["file"], j["cartridge_name"].is_null() ? "" : j["cartridge_name"].get<std::string>(),
-                       j["sectors"], j["sectors_in_use"], j["sectors_free"], j["sectors_bad"], j["write_protected"], {}};
+        std::string name = j["cartridge_name"].is_null() ? "" : j["cartridge_name"].get<std::string>();
+        Cartridge c = {j["file"], name, j["sectors"], j["sectors_in_use"], j["sectors_free"], j["sectors_bad"],
+                       j["write_protected"], {}};
         EXPECT_EQ(j["valid_header"], !j["cartridge_name"].is_null());
         for (const nlohmann::json& e : j["entries"]) {
             const nlohmann::json& h = e["file_header"];
@@ -197,7 +198,8 @@ TEST(ListCommand, json_holds_the_facts_of_the_text)
         }
         expect_cartridge(c, listed[i]);
     }
-    EXPECT_EQ(array.back(), (nlohmann::json{{"file", "missing.mdr"}, {"error", "cannot read: No such file or directory"}}));
+    nlohmann::json missing = {{"file", "missing.mdr"}, {"error", "cannot read: No such file or directory"}};
+    EXPECT_EQ(array.back(), missing);
 }
 
 // The raw header fields behind the descriptions, as the README tells them.

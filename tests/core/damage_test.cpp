@@ -80,7 +80,8 @@ struct Reason {
 
 bool operator==(const Reason& a, const DamageReason& b)
 {
-    return a.kind == b.kind && a.record == b.record && (a.kind != DAMAGE_RECORDS_MISSING || a.last_record == b.last_record) &&
+    return a.kind == b.kind && a.record == b.record &&
+           (a.kind != DAMAGE_RECORDS_MISSING || a.last_record == b.last_record) &&
            (a.sector < 0 || a.sector == b.sector) && (a.entry < 0 || a.entry == b.entry);
 }
 
@@ -99,7 +100,11 @@ struct DamageCase {
 
 // Layouts: see lay_records (digits full records, 'a'.. end-of-file records, '.' free).
 const DamageCase DAMAGE_CASES[] = {
-    {"a sound file and a sound stream", [] { lay_records(image, 0, "01c", "f"); lay_records(image, 4, "a", "s", 5, false); },
+    {"a sound file and a sound stream",
+     [] {
+         lay_records(image, 0, "01c", "f");
+         lay_records(image, 4, "a", "s", 5, false);
+     },
      {{}, {}}},
     {"record 1 lost between record 0 and record 2",
      [] { lay_records(image, 0, "0.c", "f"); },

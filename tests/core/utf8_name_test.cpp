@@ -29,7 +29,8 @@ TEST(DisplayTextToUtf8, ascii_passes_and_the_five_special_characters_convert)
 TEST(DisplayTextToUtf8, a_character_that_does_not_fit_is_left_out_whole)
 {
     struct Case { int out_size; const char* utf8; };
-    const Case cases[] = {{1, ""}, {3, "ab"}, {5, "ab"}, {6, "ab\xE2\x80\xA2"}, {7, "ab\xE2\x80\xA2" "c"}, {8, "ab\xE2\x80\xA2" "c"}};
+    const Case cases[] = {{1, ""}, {3, "ab"}, {5, "ab"}, {6, "ab\xE2\x80\xA2"}, {7, "ab\xE2\x80\xA2" "c"},
+                          {8, "ab\xE2\x80\xA2" "c"}};
     for (const Case& c : cases) {
         char out[16];
         std::memset(out, 'x', sizeof out);

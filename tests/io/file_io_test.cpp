@@ -106,40 +106,43 @@ TEST(ReadCartridgeFile, a_folder_or_no_file_fails_with_the_systems_reason)
     }
 }
 
-// What a folder holds after each way a safe write can go.
+// What a folder holds after each way a safe write can end, one after another
+// on the same target.
 TEST(SafeFile, commit_replaces_only_when_told_and_leaves_nothing_else)
 {
     Scratch scratch;
     const std::string target = scratch / "out.tap";
     const std::vector<uint8_t> first = {1, 2, 3};
     const std::vector<uint8_t> second = {4, 5, 6, 7};
-
-    ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
-    EXPECT_EQ(scratch.names().size(), 1u) << "the temporary lies beside the target";
-    EXPECT_FALSE(path_exists(target.c_str())) << "nothing at the target before the commit";
-    ASSERT_EQ(write_safe_file(safe, first.data(), 2).status, IO_OK);
-    ASSERT_EQ(write_safe_file(safe, first.data() + 2, 1).status, IO_OK);
-    ASSERT_EQ(commit_safe_file(safe, false).status, IO_OK);
-    EXPECT_EQ(read_file(target), first);
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
-
-    ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
-    ASSERT_EQ(write_safe_file(safe, second.data(), 4).status, IO_OK);
-    EXPECT_EQ(commit_safe_file(safe, false).status, IO_TARGET_EXISTS);
-    EXPECT_EQ(read_file(target), first);
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
-
-    ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
-    ASSERT_EQ(write_safe_file(safe, second.data(), 4).status, IO_OK);
-    abandon_safe_file(safe);
-    EXPECT_EQ(read_file(target), first);
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
-
-    ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
-    ASSERT_EQ(write_safe_file(safe, second.data(), 4).status, IO_OK);
-    ASSERT_EQ(commit_safe_file(safe, true).status, IO_OK);
-    EXPECT_EQ(read_file(target), second);
-    EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
+    enum Ending { KEEP, REPLACE, ABANDON };
+    struct Step {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Ending ending;
+        IoStatus status;
+        std::vector<uint8_t> after;  // the target's bytes
+    };
+    const Step steps[] = {
+        {"a new file", first, KEEP, IO_OK, first},
+        {"kept when it exists", second, KEEP, IO_TARGET_EXISTS, first},
+        {"abandoned", second, ABANDON, IO_OK, first},
+        {"replaced", second, REPLACE, IO_OK, second},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
+        EXPECT_EQ(scratch.names().size(), path_exists(target.c_str()) ? 2u : 1u)
+            << "the temporary lies beside the target";
+        // In two writes, so that the second follows the first.
+        ASSERT_EQ(write_safe_file(safe, step.bytes.data(), 1).status, IO_OK);
+        ASSERT_EQ(write_safe_file(safe, step.bytes.data() + 1, int(step.bytes.size()) - 1).status, IO_OK);
+        if (step.ending == ABANDON)
+            abandon_safe_file(safe);
+        else
+            EXPECT_EQ(commit_safe_file(safe, step.ending == REPLACE).status, step.status);
+        EXPECT_EQ(read_file(target), step.after);
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
+    }
 }
 
 TEST(SafeFile, failures_leave_nothing_behind)
