@@ -1,5 +1,6 @@
 // Raw and payload export blocks.
 #include "export/file_export.h"
+#include "image/file_header.h"
 
 int record_data_count(const uint8_t* sector)
 {
@@ -11,11 +12,7 @@ int record_data_count(const uint8_t* sector)
 
 bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file)
 {
-    if (file < 0 || file >= catalogue.file_count)
-        return false;
-    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
-    return is_file_kind(first) && record_number(first) == 0 &&
-           catalogue.entries[file].file_size > FILE_HEADER_SIZE;
+    return has_file_header(image, catalogue, file) && catalogue.entries[file].file_size > FILE_HEADER_SIZE;
 }
 
 ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,

@@ -2,6 +2,7 @@
 #include "export/tap_export.h"
 #include <cstring>
 #include "export/file_export.h"
+#include "image/file_header.h"
 
 void init_tap_prefix(TapPrefix& prefix)
 {
@@ -24,9 +25,8 @@ void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catal
 
     // A program's parameter 1 is its autostart line; a line of 0x4000 or more
     // means no autostart, which a Spectrum reads from a parameter of 0x8000 or more.
-    if (file_type(header) == 0) {
-        uint8_t line_high = header[AUTOSTART_LINE + 1];
-        if (line_high < 0x40)
+    if (file_type(header) == FILE_TYPE_PROGRAM) {
+        if (program_starts_itself(header))
             std::memcpy(p + TAP_PARAMETER_1, header + AUTOSTART_LINE, 2);
         else
             p[TAP_PARAMETER_1 + 1] = 0x80;

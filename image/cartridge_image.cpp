@@ -80,6 +80,6 @@ MdrSize check_mdr_size(uint64_t file_size)
         return {MDR_SIZE_NOT_MDR, 0};
     uint64_t sectors = (file_size - 1) / SECTOR_SIZE;
     if (sectors > uint64_t(CARTRIDGE_MAX_SECTORS))
-        return {MDR_SIZE_TOO_MANY_SECTORS, 0};
+        return {MDR_SIZE_TOO_MANY_SECTORS, int(sectors)};
     return {MDR_SIZE_OK, int(sectors)};
 }

@@ -77,6 +77,9 @@ inline bool header_flag_valid(const uint8_t* sector) { return (header_flag(secto
 inline bool record_flag_valid(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_INVALID) == 0; }
 inline bool is_end_of_file(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_EOF) != 0; }
 inline bool is_file_kind(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_FILE) != 0; }
+// An unused sector as FORMAT or an erase leaves it: record_flag 0 and
+// record_length 0, whatever its name and data still hold.
+inline bool record_looks_free(const uint8_t* sector) { return record_flag(sector) == 0 && record_length(sector) == 0; }
 
 // FileHeader readers; `data` points at data byte 0 of record 0.
 inline uint8_t file_type(const uint8_t* data) { return data[FILE_TYPE]; }
@@ -101,7 +104,7 @@ bool data_checksum_valid(const uint8_t* sector);
 enum MdrSizeVerdict { MDR_SIZE_OK, MDR_SIZE_NOT_MDR, MDR_SIZE_TOO_MANY_SECTORS };
 struct MdrSize {
     MdrSizeVerdict verdict;
-    int sector_count;  // valid only with MDR_SIZE_OK
+    int sector_count;  // with MDR_SIZE_OK, and with MDR_SIZE_TOO_MANY_SECTORS for its message
 };
 // Takes the full 64-bit size: a file over 4 GiB must not pass on its low 32 bits.
 MdrSize check_mdr_size(uint64_t file_size);

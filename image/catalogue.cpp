@@ -22,7 +22,7 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
         const uint8_t* s = sector_at(image, i);
         if (!header_valid(s) || !record_descriptor_valid(s)) {
             c.sector_status[i] = SECTOR_BAD;
-        } else if (record_flag(s) == 0 && record_length(s) == 0) {
+        } else if (record_looks_free(s)) {
             c.sector_status[i] = SECTOR_FREE | SECTOR_TAKEN;
             c.sector_owner[i] = 0;
             --remaining;

@@ -408,7 +408,7 @@ TEST(CartridgeImageLayout, SectorsLieAt543ByteSteps)
 struct SizeCase {
     uint64_t size;
     MdrSizeVerdict verdict;
-    int sector_count;  // checked only for MDR_SIZE_OK
+    int sector_count;  // checked for MDR_SIZE_OK and MDR_SIZE_TOO_MANY_SECTORS
 };
 
 const SizeCase SIZE_CASES[] = {
@@ -423,8 +423,9 @@ const SizeCase SIZE_CASES[] = {
     {543 * 254, MDR_SIZE_NOT_MDR, 0},
     {543 * 254 + 1, MDR_SIZE_OK, 254},
     {543 * 254 + 2, MDR_SIZE_NOT_MDR, 0},
-    {543 * 255 + 1, MDR_SIZE_TOO_MANY_SECTORS, 0},
-    {543ull * 7000000 + 1, MDR_SIZE_TOO_MANY_SECTORS, 0},
+    {543 * 255 + 1, MDR_SIZE_TOO_MANY_SECTORS, 255},
+    {543ull * 7000000 + 1, MDR_SIZE_TOO_MANY_SECTORS, 7000000},
+    {543ull * 7909700 + 1, MDR_SIZE_TOO_MANY_SECTORS, 7909700},  // the most below 4 GiB
     {0xFFFFFFFFull, MDR_SIZE_NOT_MDR, 0},  // 4294967294 is no multiple of 543
     // Over 4 GiB with low 32 bits of 544: read through 32 bits it would be one sector.
     {(1ull << 32) + 544, MDR_SIZE_NOT_MDR, 0},
@@ -437,7 +438,7 @@ TEST(CheckMdrSize, AcceptsOnlyWholeSectorsPlusOneByte)
     for (const SizeCase& c : SIZE_CASES) {
         MdrSize r = check_mdr_size(c.size);
         EXPECT_EQ(r.verdict, c.verdict) << "size " << c.size;
-        if (c.verdict == MDR_SIZE_OK) {
+        if (c.verdict != MDR_SIZE_NOT_MDR) {
             EXPECT_EQ(r.sector_count, c.sector_count) << "size " << c.size;
         }
     }

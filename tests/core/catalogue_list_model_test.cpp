@@ -1,5 +1,5 @@
 // The catalogue list's row texts, the ascending/descending cycle of heading
-// clicks and the comparison of rows by name, size and catalogue order.
+// clicks and which order each column's sort param asks for.
 #include <gtest/gtest.h>
 #include <cstring>
 #include "tests/support/cartridge_builder.h"
@@ -24,32 +24,6 @@ TEST(ListText, writes_numbers_and_single_characters_before_the_fixed_terminator)
     EXPECT_STREQ(list_number_text(buffer, 5), "5");
 }
 
-// Catalogue order: 0 "zeta" (file, 1024 bytes), 1 "alpha" (stream, 0 bytes),
-// 2 "Mid" (file, damaged: no end-of-file record), 3 "\x80gr" (file, 100 bytes).
-void build_four_files()
-{
-    format_cartridge(image, 20);
-    lay_records(image, 0, "0b", "zeta", 512);
-    lay_records(image, 3, "a", "alpha", 0, false);
-    lay_records(image, 5, "01", "Mid");
-    lay_records(image, 8, "a", "\x80gr", 100);
-    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-    ASSERT_EQ(catalogue.file_count, 4);
-}
-
-TEST(RowTexts, mark_damage_and_kind)
-{
-    build_four_files();
-    const char marks[] = {' ', ' ', '*', ' '};
-    const char kinds[] = {'F', 'S', 'F', 'F'};
-    const int32_t sizes[] = {1024, 0, 1024, 100};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(damage_mark(image, catalogue, k), marks[k]) << k;
-        EXPECT_EQ(kind_letter(image, catalogue, k), kinds[k]) << k;
-        EXPECT_EQ(catalogue.entries[k].file_size, sizes[k]) << k;
-    }
-}
-
 TEST(ColumnSortParam, sorts_ascending_then_descending_on_repeated_clicks)
 {
     int last = 0;  // as every build leaves it
@@ -68,35 +42,24 @@ TEST(ColumnSortParam, sorts_ascending_then_descending_on_repeated_clicks)
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-TEST(CompareCatalogueEntries, orders_by_raw_name_by_size_or_by_catalogue_order)
+// Two files whose name order and size order disagree: 0 "beta" (1024 bytes), 1 "alpha" (100 bytes).
+TEST(CompareListRows, each_column_and_direction_picks_its_order)
 {
-    build_four_files();
-    struct Case { int a, b, sort_param, sign; };
-    const Case cases[] = {
-        // Names as unsigned raw codes: "Mid" < "alpha" < "zeta" < "\x80gr".
-        {2, 1, 4, -1}, {1, 0, 4, -1}, {0, 3, 4, -1}, {3, 0, 4, 1}, {0, 0, 4, 0},
-        {2, 1, 5, 1},  {0, 3, 5, 1},
-        // Sizes: 1024, 0, 1024, 100.
-        {1, 3, 6, -1}, {0, 3, 6, 1}, {0, 2, 6, 0}, {1, 3, 7, 1}, {3, 0, 7, 1},
-        // "E" and "T": catalogue order whatever the direction.
-        {0, 3, 0, -1}, {3, 0, 1, 1}, {1, 2, 2, -1}, {2, 1, 3, 1}, {0, 3, 1, -1},
-        // No such column: all equal.
-        {0, 3, 8, 0}, {3, 0, 9, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(sign(compare_catalogue_entries(image, catalogue, c.a, c.b, c.sort_param)), c.sign)
-            << c.a << " " << c.b << " " << c.sort_param;
-}
-
-TEST(CompareCatalogueEntries, compares_all_ten_bytes_of_the_name)
-{
-    format_cartridge(image, 4);
-    lay_records(image, 0, "a", "abcdefghiZ");
-    lay_records(image, 1, "a", "abcdefghiA");
+    format_cartridge(image, 6);
+    lay_records(image, 0, "0b", "beta", 512);
+    lay_records(image, 3, "a", "alpha", 100);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     ASSERT_EQ(catalogue.file_count, 2);
-    EXPECT_GT(compare_catalogue_entries(image, catalogue, 0, 1, 4), 0);
-    EXPECT_LT(compare_catalogue_entries(image, catalogue, 0, 1, 5), 0);
+    struct Case { int sort_param, sign; };
+    const Case cases[] = {
+        {2 * COLUMN_E, -1},    {2 * COLUMN_E + 1, -1},     // catalogue order in either direction
+        {2 * COLUMN_T, -1},    {2 * COLUMN_T + 1, -1},
+        {2 * COLUMN_NAME, 1},  {2 * COLUMN_NAME + 1, -1},  // "alpha" before "beta"
+        {2 * COLUMN_SIZE, 1},  {2 * COLUMN_SIZE + 1, -1},  // 100 before 1024
+        {8, 0},                {9, 0},                     // no such column: all equal
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sign(compare_list_rows(image, catalogue, 0, 1, c.sort_param)), c.sign) << c.sort_param;
 }
 
 }  // namespace

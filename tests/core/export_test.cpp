@@ -6,6 +6,7 @@
 #include <vector>
 #include "export/file_export.h"
 #include "export/tap_export.h"
+#include "image/file_header.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
 
@@ -247,11 +248,13 @@ TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
 {
     format_cartridge(image, 40);
     uint8_t contents[1100] = {};
-    struct Case { const char* name; bool is_file; int size; bool exportable; };
+    struct Case { const char* name; bool is_file; int size; bool has_header; bool exportable; };
     const Case cases[] = {
-        {"nine", true, 9, false},      {"ten", true, 10, true},   {"empty", true, 0, false},
-        {"stream", false, 600, false}, {"long", true, 1100, true}, {"one", true, 1, false},
+        {"nine", true, 9, true, false},      {"ten", true, 10, true, true},     {"empty", true, 0, false, false},
+        {"stream", false, 600, false, false}, {"long", true, 1100, true, true}, {"one", true, 1, false, false},
+        {"eight", true, 8, false, false},
     };
+    const int case_count = int(sizeof cases / sizeof cases[0]);
     int sector = 0;
     for (const Case& c : cases) {
         int sectors[3] = {sector, sector + 1, sector + 2};
@@ -260,15 +263,17 @@ TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
     // A file whose record 0 is lost: its chain starts at record 1, big as it is.
     lay_records(image, sector, "1c", "lost", 400);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-    ASSERT_EQ(catalogue.file_count, 7);
-    for (int k = 0; k < 6; ++k) {
+    ASSERT_EQ(catalogue.file_count, case_count + 1);
+    for (int k = 0; k < case_count; ++k) {
         EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size) << cases[k].name;
+        EXPECT_EQ(has_file_header(image, catalogue, k), cases[k].has_header) << cases[k].name;
         EXPECT_EQ(payload_exportable(image, catalogue, k), cases[k].exportable) << cases[k].name;
     }
-    EXPECT_GT(catalogue.entries[6].file_size, 9);
-    EXPECT_FALSE(payload_exportable(image, catalogue, 6));
-    EXPECT_FALSE(payload_exportable(image, catalogue, -1));
-    EXPECT_FALSE(payload_exportable(image, catalogue, 7));
+    EXPECT_GT(catalogue.entries[case_count].file_size, 9);
+    for (int file : {case_count, -1, case_count + 1}) {  // "lost", and no entry at all
+        EXPECT_FALSE(has_file_header(image, catalogue, file)) << file;
+        EXPECT_FALSE(payload_exportable(image, catalogue, file)) << file;
+    }
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "image/cartridge_summary.h"
 #include "image/catalogue.h"
+#include "image/damage.h"
+#include "text/damage_text.h"
 #include "text/spectrum_name.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -15,30 +19,13 @@ namespace {
 CartridgeImage image;
 Catalogue catalogue;
 
-const std::string SAMPLES = LOOPCART_SAMPLES_DIR "/";
-const std::string SHARED = LOOPCART_SHARED_DIR "/cartridges/";
-
 // A name of ten 0 bytes: ten bullets in Windows-1252.
 const char* const NAME_OF_ZEROS = "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95";
-
-std::vector<uint8_t> read_file(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
-}
 
 // Loads as the program does: the size test first, then the bytes in place.
 ::testing::AssertionResult load(const std::string& path)
 {
-    std::vector<uint8_t> bytes = read_file(path);
+    std::vector<uint8_t> bytes = read_whole_file(path);
     if (bytes.empty())
         return ::testing::AssertionFailure() << "cannot read " << path;
     MdrSize size = check_mdr_size(bytes.size());
@@ -217,8 +204,80 @@ TEST_P(CartridgeCatalogue, decodes_as_its_readme_says)
     EXPECT_EQ(bad_of_no_file, want.bad_sectors_of_no_file);
 }
 
+TEST_P(CartridgeCatalogue, summary_counts_as_its_readme_says)
+{
+    const ExpectedCartridge& want = GetParam();
+    ASSERT_TRUE(load(want.path));
+    build_catalogue_tables(image, catalogue);
+    CartridgeSummary summary = summarise_cartridge(image, catalogue);
+    int damaged_entries = 0;
+    for (const ExpectedEntry& e : want.entries)
+        damaged_entries += e.damaged ? 1 : 0;
+    int bad = int(want.bad_sectors.size());
+    EXPECT_EQ(summary.named, want.cartridge_name != nullptr);
+    EXPECT_EQ(summary.sectors_free, want.free_count);
+    EXPECT_EQ(summary.sectors_bad, bad);
+    EXPECT_EQ(summary.sectors_in_use, want.sector_count - want.free_count - bad);
+    EXPECT_EQ(summary.damaged_entries, damaged_entries);
+    EXPECT_EQ(cartridge_sound(summary), want.cartridge_name != nullptr && bad == 0 && damaged_entries == 0);
+}
+
+// The reasons and faults agree with the damage marks and sector statuses.
+TEST_P(CartridgeCatalogue, reasons_exactly_for_damage_and_faults_exactly_for_bad_sectors)
+{
+    const ExpectedCartridge& want = GetParam();
+    ASSERT_TRUE(load(want.path));
+    if (!build_catalogue_tables(image, catalogue))
+        return;
+    for (int k = 0; k < catalogue.file_count; ++k) {
+        DamageReasons reasons;
+        find_damage_reasons(image, catalogue, k, reasons);
+        EXPECT_EQ(reasons.count > 0, damaged(image, catalogue, k)) << "entry " << k;
+    }
+    for (int i = 0; i < image.sector_count; ++i)
+        EXPECT_EQ(sector_faults(sector_at(image, i)) != 0, (catalogue.sector_status[i] & SECTOR_BAD) != 0)
+            << "sector " << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cartridges, CartridgeCatalogue, ::testing::ValuesIn(CARTRIDGES),
                          [](const ::testing::TestParamInfo<ExpectedCartridge>& info) { return info.param.label; });
+
+// ---------------------------------------------------------------------------
+// damaged.mdr: what its README says happened to each entry, and to each bad sector
+
+TEST(SampleDamaged, reasons_and_faults_as_its_readme_tells_them)
+{
+    ASSERT_TRUE(load(SAMPLES + "damaged.mdr"));
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    const std::vector<std::vector<std::string>> reasons = {
+        {"record 0 on bad sector 3"},   // the FORMAT leftover
+        {},                             // intact
+        {"record 1 missing"},           // gap, records 0 and 2 apart
+        {"record 1 missing"},
+        {"record 0 on bad sector 16"},  // badsum
+        {},                             // backwards
+        {"record 1 on bad sector 29"},  // noflag
+        {"record 1 on bad sector 34"},  // sum255
+        {"record 1 on bad sector 39"},  // toolong
+        {},                             // notes
+    };
+    ASSERT_EQ(catalogue.file_count, int(reasons.size()));
+    for (int k = 0; k < catalogue.file_count; ++k) {
+        DamageReasons found;
+        find_damage_reasons(image, catalogue, k, found);
+        std::vector<std::string> texts;
+        for (int i = 0; i < found.count; ++i) {
+            char text[DAMAGE_TEXT_BUFFER];
+            texts.push_back(damage_reason_text(found.reasons[i], text));
+        }
+        EXPECT_EQ(texts, reasons[size_t(k)]) << "entry " << k;
+    }
+    struct Bad { int sector; uint8_t faults; };
+    const Bad bad[] = {{3, FAULT_DATA_CHECKSUM},  {16, FAULT_DATA_CHECKSUM},  {29, FAULT_HEADER_FLAG},
+                       {34, FAULT_DATA_CHECKSUM}, {39, FAULT_RECORD_LENGTH}, {52, FAULT_HEADER_CHECKSUM}};
+    for (const Bad& b : bad)
+        EXPECT_EQ(sector_faults(sector_at(image, b.sector)), b.faults) << "sector " << b.sector;
+}
 
 // ---------------------------------------------------------------------------
 // Chains whose order around the loop is the point

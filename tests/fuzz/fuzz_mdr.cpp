@@ -1,16 +1,22 @@
 // libFuzzer target: any bytes, taken as an MDR file, go through the size test,
-// the catalogue passes and the name formatter, and every derived field is read
-// and checked against rules that hold whatever the cartridge holds, and against
-// the ring-walking reference build.
+// the catalogue passes, the name formatter, the damage reasons and the export
+// file names, and every derived field is read and checked against rules that
+// hold whatever the cartridge holds, and against the ring-walking reference build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "export/output_name.h"
 #include "image/cartridge_image.h"
+#include "image/cartridge_summary.h"
 #include "image/catalogue.h"
+#include "image/catalogue_entry.h"
+#include "image/damage.h"
 #include "tests/support/reference_catalogue.h"
+#include "text/damage_text.h"
 #include "text/spectrum_name.h"
+#include "text/utf8_name.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -30,6 +36,8 @@ namespace {
 CartridgeImage image;
 Catalogue catalogue;
 Catalogue reference;
+DamageReasons reasons;
+OutputNames output_names;
 
 void require(bool condition, const char* rule)
 {
@@ -133,6 +141,51 @@ void check_against_reference(bool any_header)
     require(difference.empty(), "the build matches the reference build field by field");
 }
 
+// What the command line reports: faults exactly for bad sectors, reasons
+// exactly for damaged entries and within their ranges, and file names that
+// both file systems take.
+void check_reports(bool any_header)
+{
+    const int n = image.sector_count;
+    const Catalogue& c = catalogue;
+    for (int i = 0; i < n; ++i)
+        if (any_header)
+            require((sector_faults(sector_at(image, i)) != 0) == ((c.sector_status[i] & SECTOR_BAD) != 0),
+                    "a sector fails some check exactly when it is bad");
+    output_names.count = 0;
+    int damaged_entries = 0;
+    for (int k = 0; k < c.file_count; ++k) {
+        find_damage_reasons(image, c, k, reasons);
+        require(reasons.count >= 0 && reasons.count <= DAMAGE_REASONS_MAX, "reasons fit their table");
+        require((reasons.count > 0) == damaged(image, c, k), "an entry has reasons exactly when it is damaged");
+        damaged_entries += damaged(image, c, k) ? 1 : 0;
+        for (int i = 0; i < reasons.count; ++i) {
+            const DamageReason& r = reasons.reasons[i];
+            require(r.record >= 0 && r.record <= 256, "a reason's record is a record number or the one after 255");
+            if (r.kind == DAMAGE_RECORDS_MISSING)
+                require(r.last_record >= r.record && r.last_record <= 255, "a missing range runs upwards");
+            if (r.kind == DAMAGE_BAD_SECTOR)
+                require(r.sector >= 0 && r.sector < n && (c.sector_status[r.sector] & SECTOR_BAD),
+                        "a reason's bad sector is a bad sector");
+            if (r.kind == DAMAGE_DUPLICATE || r.kind == DAMAGE_CONTINUES_ELSEWHERE)
+                require(r.entry >= 0 && r.entry < c.file_count && r.entry != k, "a reason names another entry");
+            char text[DAMAGE_TEXT_BUFFER];
+            require(std::strlen(damage_reason_text(r, text)) < sizeof text - 1, "a reason's text is never cut");
+        }
+        char display[NAME_TEXT_BUFFER];
+        const char* name = unique_output_name(output_names, format_spectrum_name(entry_name(image, c, k), display));
+        const size_t length = std::strlen(name);
+        require(length > 0 && length <= size_t(OUTPUT_NAME_MAX), "a file name is 1..107 characters");
+        require(name[length - 1] != ' ' && name[length - 1] != '.', "a file name ends in neither space nor dot");
+        require(std::strpbrk(name, "<>:\"/\\|?*") == nullptr, "a file name holds no reserved character");
+        char utf8[OUTPUT_NAME_UTF8_BUFFER];
+        require(std::strlen(display_text_to_utf8(name, utf8, sizeof utf8)) >= length, "UTF-8 keeps every character");
+    }
+    const CartridgeSummary summary = summarise_cartridge(image, c);
+    require(summary.sectors_in_use + summary.sectors_free + summary.sectors_bad == n, "the counts add up");
+    require(summary.damaged_entries == damaged_entries, "the summary counts the damaged entries");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -162,5 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     check_catalogue(any_header);
     check_against_reference(any_header);
+    check_reports(any_header);
     return 0;
 }

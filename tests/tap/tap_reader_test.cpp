@@ -9,6 +9,7 @@
 #include <vector>
 #include "export/file_export.h"
 #include "export/tap_export.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -73,15 +74,6 @@ void write_tap(const std::string& path, int file)
     uint8_t checksum = tap_data_checksum(image, catalogue, file);
     std::fwrite(&checksum, 1, 1, f);
     std::fclose(f);
-}
-
-// Counts the occurrences of `needle` in `text`.
-int count_of(const std::string& text, const std::string& needle)
-{
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-        ++n;
-    return n;
 }
 
 TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)

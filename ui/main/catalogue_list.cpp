@@ -75,8 +75,7 @@ void fill_catalogue_list()
         item.lParam = i;
         SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&item));
         set_item_text(list, i, COLUMN_T, list_char_text(buffer, kind_letter(cartridge_image, catalogue, i)));
-        const uint8_t* first = sector_at(cartridge_image, first_sector(catalogue, i));
-        set_item_text(list, i, COLUMN_NAME, format_spectrum_name(file_name(first), name_text));
+        set_item_text(list, i, COLUMN_NAME, format_spectrum_name(entry_name(cartridge_image, catalogue, i), name_text));
         set_item_text(list, i, COLUMN_SIZE, list_number_text(buffer, uint32_t(catalogue.entries[i].file_size)));
     }
 }
@@ -90,7 +89,7 @@ BOOL on_column_click(int column)
 
 int CALLBACK compare_catalogue_items(LPARAM a, LPARAM b, LPARAM sort_param)
 {
-    return compare_catalogue_entries(cartridge_image, catalogue, int(a), int(b), int(sort_param));
+    return compare_list_rows(cartridge_image, catalogue, int(a), int(b), int(sort_param));
 }
 
 BOOL on_item_changed(const NMLISTVIEW* notification)

@@ -25,16 +25,6 @@ const char* list_number_text(ListText& buffer, uint32_t value)
     return start;
 }
 
-char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int file)
-{
-    return damaged(image, catalogue, file) ? '*' : ' ';
-}
-
-char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int file)
-{
-    return file_kind_is_file(image, catalogue, file) ? 'F' : 'S';
-}
-
 int column_sort_param(int column, int& last_sort_column)
 {
     bool again = column == last_sort_column;
@@ -42,21 +32,17 @@ int column_sort_param(int column, int& last_sort_column)
     return 2 * column + (again ? 1 : 0);
 }
 
-int compare_catalogue_entries(const CartridgeImage& image, const Catalogue& catalogue, int a, int b,
-                              int sort_param)
+int compare_list_rows(const CartridgeImage& image, const Catalogue& catalogue, int a, int b, int sort_param)
 {
-    int direction = sort_param % 2 == 0 ? 1 : -1;
+    bool descending = sort_param % 2 != 0;
     switch (sort_param / 2) {
-    case COLUMN_NAME: {
-        int order = std::memcmp(file_name(sector_at(image, first_sector(catalogue, a))),
-                                file_name(sector_at(image, first_sector(catalogue, b))), SPECTRUM_NAME_LENGTH);
-        return direction * ((order > 0) - (order < 0));
-    }
+    case COLUMN_NAME:
+        return compare_catalogue_entries(image, catalogue, a, b, SORT_NAME, descending);
     case COLUMN_SIZE:
-        return direction * (catalogue.entries[a].file_size - catalogue.entries[b].file_size);
+        return compare_catalogue_entries(image, catalogue, a, b, SORT_SIZE, descending);
     case COLUMN_E:
     case COLUMN_T:
-        return a - b;
+        return compare_catalogue_entries(image, catalogue, a, b, SORT_CATALOGUE, false);
     default:
         return 0;
     }

@@ -1,0 +1,33 @@
+// Reading one MDR file into the one image, and the words for a file that is none.
+#include "cli/cartridge_input.h"
+#include <cinttypes>
+#include <cstdio>
+#include "io/file_io.h"
+
+CartridgeImage cartridge_image;
+Catalogue catalogue;
+
+bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER])
+{
+    IoResult read = read_cartridge_file(path, cartridge_image);
+    switch (read.status) {
+    case IO_OK:
+        build_catalogue_tables(cartridge_image, catalogue);
+        return true;
+    case IO_NOT_MDR:
+        std::snprintf(error, sizeof error, "not an MDR image: %" PRIu64 " bytes is not %d \u00D7 N + 1", read.file_size,
+                      SECTOR_SIZE);
+        break;
+    case IO_TOO_MANY_SECTORS:
+        std::snprintf(error, sizeof error, "%d sectors: a cartridge holds at most %d", read.sector_count,
+                      CARTRIDGE_MAX_SECTORS);
+        break;
+    default: {
+        char reason[ERROR_TEXT_BUFFER];
+        std::snprintf(error, sizeof error, "cannot read: %s", system_error_text(read.error, reason));
+        break;
+    }
+    }
+    std::fprintf(stderr, "%s: %s\n", path, error);
+    return false;
+}

@@ -1,0 +1,135 @@
+// loopcart-cli check: each bad sector with the checks it fails, each damaged
+// entry with its reasons, and one summary line per cartridge; or JSON.
+#include "cli/each_cartridge.h"
+#include "cli/entry_output.h"
+#include "image/cartridge_summary.h"
+#include "image/damage.h"
+#include "text/damage_text.h"
+#include "text/utf8_name.h"
+
+namespace {
+
+// The JSON names of the DamageKinds, in their order.
+constexpr const char* DAMAGE_KIND_KEYS[] = {
+    "bad_sector", "records_missing", "no_end_of_file", "duplicate", "continues_elsewhere", "starts_late",
+};
+static_assert(sizeof DAMAGE_KIND_KEYS / sizeof DAMAGE_KIND_KEYS[0] == DAMAGE_STARTS_LATE + 1);
+
+// For the JSON; one for the program, like the one behind put_damage_reasons.
+DamageReasons damage_reasons;
+
+bool is_bad(int sector) { return (catalogue.sector_status[sector] & SECTOR_BAD) != 0; }
+
+void print_bad_sector(const char* path, int sector)
+{
+    const uint8_t* s = sector_at(cartridge_image, sector);
+    std::printf("%s: sector %d (number %d) fails:", path, sector, sector_number(s));
+    uint8_t faults = sector_faults(s);
+    const char* separator = " ";
+    for (int bit = 0; bit < SECTOR_FAULT_COUNT; ++bit) {
+        if (faults & (1 << bit)) {
+            std::printf("%s%s", separator, SECTOR_FAULT_NAMES[bit]);
+            separator = ", ";
+        }
+    }
+    std::putchar('\n');
+}
+
+void print_damaged_entry(const char* path, int file)
+{
+    std::printf("%s: ", path);
+    put_entry_label(stdout, file);
+    std::fputs(" damaged: ", stdout);
+    put_damage_reasons(stdout, file);
+    std::putchar('\n');
+}
+
+void print_summary(const char* path, const CartridgeSummary& s)
+{
+    std::printf("%s: %s: %s%d of %d sectors bad, %d of %d entries damaged\n", path,
+                cartridge_sound(s) ? "sound" : "damaged", s.named ? "" : "no valid header, ", s.sectors_bad,
+                cartridge_image.sector_count, s.damaged_entries, catalogue.file_count);
+}
+
+nlohmann::ordered_json or_null(bool present, int value)
+{
+    return present ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json reason_json(const DamageReason& r)
+{
+    char text[DAMAGE_TEXT_BUFFER];
+    return {
+        {"reason", DAMAGE_KIND_KEYS[r.kind]},
+        {"text", damage_reason_text(r, text)},
+        {"record", or_null(r.kind != DAMAGE_NO_END, r.record)},
+        {"last_record", or_null(r.kind == DAMAGE_RECORDS_MISSING, r.last_record)},
+        {"sector", or_null(r.kind == DAMAGE_BAD_SECTOR, r.sector)},
+        {"entry", or_null(r.kind == DAMAGE_DUPLICATE || r.kind == DAMAGE_CONTINUES_ELSEWHERE, r.entry + 1)},
+    };
+}
+
+nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& s)
+{
+    nlohmann::ordered_json bad = nlohmann::ordered_json::array();
+    for (int i = 0; i < cartridge_image.sector_count; ++i) {
+        if (!is_bad(i))
+            continue;
+        const uint8_t* sector = sector_at(cartridge_image, i);
+        nlohmann::ordered_json faults = nlohmann::ordered_json::array();
+        for (int bit = 0; bit < SECTOR_FAULT_COUNT; ++bit)
+            if (sector_faults(sector) & (1 << bit))
+                faults.push_back(SECTOR_FAULT_NAMES[bit]);
+        bad.push_back({{"sector", i}, {"number", sector_number(sector)}, {"faults", std::move(faults)}});
+    }
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (int k = 0; k < catalogue.file_count; ++k) {
+        if (!damaged(cartridge_image, catalogue, k))
+            continue;
+        find_damage_reasons(cartridge_image, catalogue, k, damage_reasons);
+        nlohmann::ordered_json reasons = nlohmann::ordered_json::array();
+        for (int i = 0; i < damage_reasons.count; ++i)
+            reasons.push_back(reason_json(damage_reasons.reasons[i]));
+        char utf8[NAME_UTF8_BUFFER];
+        entries.push_back({
+            {"index", k + 1},
+            {"name", format_spectrum_name_utf8(entry_name(cartridge_image, catalogue, k), utf8)},
+            {"kind", file_kind_is_file(cartridge_image, catalogue, k) ? "file" : "stream"},
+            {"reasons", std::move(reasons)},
+        });
+    }
+    return {
+        {"file", path},
+        {"sound", cartridge_sound(s)},
+        {"valid_header", s.named},
+        {"sectors", cartridge_image.sector_count},
+        {"sectors_bad", s.sectors_bad},
+        {"entry_count", catalogue.file_count},
+        {"damaged_entry_count", s.damaged_entries},
+        {"bad_sectors", std::move(bad)},
+        {"damaged_entries", std::move(entries)},
+    };
+}
+
+}  // namespace
+
+int run_check(const CheckOptions& options)
+{
+    return each_cartridge(options.files, options.json, [&options](const char* path) {
+        CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
+        if (options.json) {
+            put_json_element(cartridge_json(path, summary));
+        } else {
+            if (!options.quiet) {
+                for (int i = 0; i < cartridge_image.sector_count; ++i)
+                    if (is_bad(i))
+                        print_bad_sector(path, i);
+                for (int k = 0; k < catalogue.file_count; ++k)
+                    if (damaged(cartridge_image, catalogue, k))
+                        print_damaged_entry(path, k);
+            }
+            print_summary(path, summary);
+        }
+        return cartridge_sound(summary) ? EXIT_FINE : EXIT_DAMAGE;
+    });
+}

@@ -1,0 +1,137 @@
+// loopcart-cli list: per cartridge a line of its name and sector counts, then
+// a line per catalogue entry; or the same facts as one streamed JSON array.
+#include <algorithm>
+#include <cstring>
+#include "cli/each_cartridge.h"
+#include "cli/entry_output.h"
+#include "image/cartridge_summary.h"
+#include "image/file_header.h"
+#include "text/file_header_text.h"
+#include "text/utf8_name.h"
+
+namespace {
+
+constexpr int NAME_COLUMNS = SPECTRUM_NAME_LENGTH;  // a plain name's width; longer ones push the rest on
+
+// The entries in the order asked for; ties keep catalogue order.
+void order_entries(CatalogueSort sort, int (&order)[CARTRIDGE_MAX_SECTORS])
+{
+    for (int k = 0; k < catalogue.file_count; ++k)
+        order[k] = k;
+    std::sort(order, order + catalogue.file_count, [sort](int a, int b) {
+        int c = compare_catalogue_entries(cartridge_image, catalogue, a, b, sort, false);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+const uint8_t* file_header_of(int file)
+{
+    if (!has_file_header(cartridge_image, catalogue, file))
+        return nullptr;
+    return sector_data(sector_at(cartridge_image, first_sector(catalogue, file)));
+}
+
+void print_cartridge_line(const char* path, const CartridgeSummary& s)
+{
+    std::printf("%s: ", path);
+    if (s.named)
+        put_quoted_name(stdout, cartridge_name(sector_at(cartridge_image, catalogue.name_sector)));
+    else
+        std::fputs("no valid header", stdout);
+    const char* protection = write_protect(cartridge_image) ? "write-protected" : "not write-protected";
+    std::printf(", %d sectors: %d in use, %d free, %d bad, %s\n", cartridge_image.sector_count, s.sectors_in_use,
+                s.sectors_free, s.sectors_bad, protection);
+}
+
+void print_entry_line(int file)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "#%d", file + 1);
+    std::printf("%6s %c %c ", number, damage_mark(cartridge_image, catalogue, file),
+                kind_letter(cartridge_image, catalogue, file));
+    const uint8_t* name = entry_name(cartridge_image, catalogue, file);
+    put_quoted_name(stdout, name);
+    char text[NAME_TEXT_BUFFER];
+    int columns = int(std::strlen(format_spectrum_name(name, text)));
+    std::printf("%*s", columns < NAME_COLUMNS ? NAME_COLUMNS - columns : 0, "");
+    int records = chain_length(catalogue, file);
+    std::printf(" %6d bytes %3d record%s", int(catalogue.entries[file].file_size), records, records == 1 ? "" : "s");
+    if (const uint8_t* header = file_header_of(file)) {
+        char description[FILE_HEADER_TEXT_BUFFER];
+        std::printf("%s%s", records == 1 ? "   " : "  ", describe_file_header(header, description));
+    }
+    std::putchar('\n');
+}
+
+nlohmann::ordered_json file_header_json(const uint8_t* header)
+{
+    if (!header)
+        return nullptr;
+    char description[FILE_HEADER_TEXT_BUFFER];
+    uint8_t type = file_type(header);
+    bool array = type == FILE_TYPE_NUMBER_ARRAY || type == FILE_TYPE_CHARACTER_ARRAY;
+    nlohmann::ordered_json j = {
+        {"type", type},
+        {"description", describe_file_header(header, description)},
+        {"length", file_length(header)},
+        {"start_address", start_address(header)},
+        {"program_length", program_length(header)},
+        {"autostart_line", autostart_line(header)},
+    };
+    j["starts_at_line"] = type == FILE_TYPE_PROGRAM && program_starts_itself(header)
+                              ? nlohmann::ordered_json(autostart_line(header))
+                              : nlohmann::ordered_json(nullptr);
+    j["variable"] = array ? nlohmann::ordered_json(std::string(1, array_variable_letter(header)))
+                          : nlohmann::ordered_json(nullptr);
+    return j;
+}
+
+nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& s,
+                                      const int (&order)[CARTRIDGE_MAX_SECTORS])
+{
+    char utf8[NAME_UTF8_BUFFER];
+    nlohmann::ordered_json j = {{"file", path}, {"valid_header", s.named}};
+    j["cartridge_name"] = s.named ? nlohmann::ordered_json(format_spectrum_name_utf8(
+                                        cartridge_name(sector_at(cartridge_image, catalogue.name_sector)), utf8))
+                                  : nlohmann::ordered_json(nullptr);
+    j["sectors"] = cartridge_image.sector_count;
+    j["sectors_in_use"] = s.sectors_in_use;
+    j["sectors_free"] = s.sectors_free;
+    j["sectors_bad"] = s.sectors_bad;
+    j["write_protected"] = write_protect(cartridge_image) != 0;
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (int i = 0; i < catalogue.file_count; ++i) {
+        int file = order[i];
+        entries.push_back({
+            {"index", file + 1},
+            {"name", format_spectrum_name_utf8(entry_name(cartridge_image, catalogue, file), utf8)},
+            {"kind", file_kind_is_file(cartridge_image, catalogue, file) ? "file" : "stream"},
+            {"damaged", damaged(cartridge_image, catalogue, file)},
+            {"size", catalogue.entries[file].file_size},
+            {"records", chain_length(catalogue, file)},
+            {"first_record", record_number(sector_at(cartridge_image, first_sector(catalogue, file)))},
+            {"file_header", file_header_json(file_header_of(file))},
+        });
+    }
+    j["entries"] = std::move(entries);
+    return j;
+}
+
+}  // namespace
+
+int run_list(const ListOptions& options)
+{
+    return each_cartridge(options.files, options.json, [&options](const char* path) {
+        CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
+        int order[CARTRIDGE_MAX_SECTORS];
+        order_entries(options.sort, order);
+        if (options.json) {
+            put_json_element(cartridge_json(path, summary, order));
+        } else {
+            print_cartridge_line(path, summary);
+            for (int i = 0; i < catalogue.file_count; ++i)
+                print_entry_line(order[i]);
+        }
+        return EXIT_FINE;
+    });
+}

@@ -1,0 +1,85 @@
+// Safe and unique file names for exports.
+#include "export/output_name.h"
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* DEVICE_NAMES[] = {
+    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$",
+    "COM0", "COM1", "COM2", "COM3", "COM4",   "COM5", "COM6", "COM7", "COM8", "COM9",
+    "LPT0", "LPT1", "LPT2", "LPT3", "LPT4",   "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+};
+
+constexpr char UNNAMED[] = "unnamed";
+constexpr char REFUSED_CHARACTERS[] = "<>:\"/\\|?*";
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool same_ignoring_case(const char* a, size_t a_length, const char* b)
+{
+    if (std::strlen(b) != a_length)
+        return false;
+    for (size_t i = 0; i < a_length; ++i)
+        if (lower_ascii(a[i]) != lower_ascii(b[i]))
+            return false;
+    return true;
+}
+
+// Windows reserves the device names whatever follows after a dot, and ignores
+// spaces before the dot.
+size_t device_name_length(const char* name)
+{
+    size_t stem = std::strcspn(name, ".");
+    while (stem > 0 && name[stem - 1] == ' ')
+        --stem;
+    for (const char* device : DEVICE_NAMES)
+        if (same_ignoring_case(name, stem, device))
+            return stem;
+    return 0;
+}
+
+bool name_taken(const OutputNames& names, const char* name)
+{
+    for (int i = 0; i < names.count; ++i)
+        if (same_ignoring_case(name, std::strlen(name), names.names[i]))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+const char* safe_file_name(const char* display_text, char (&safe)[OUTPUT_NAME_BUFFER])
+{
+    size_t n = 0;
+    for (const char* p = display_text; *p && n < size_t(NAME_TEXT_MAX); ++p) {
+        uint8_t c = uint8_t(*p);
+        bool refused = c < 0x20 || c == 0x7F || std::strchr(REFUSED_CHARACTERS, *p) != nullptr;
+        safe[n++] = refused ? '_' : *p;
+    }
+    while (n > 0 && (safe[n - 1] == ' ' || safe[n - 1] == '.'))
+        --n;
+    safe[n] = '\0';
+    if (n == 0) {
+        std::memcpy(safe, UNNAMED, sizeof UNNAMED);
+        return safe;
+    }
+    if (size_t device = device_name_length(safe)) {
+        std::memmove(safe + device + 1, safe + device, n - device + 1);
+        safe[device] = '_';
+    }
+    return safe;
+}
+
+const char* unique_output_name(OutputNames& names, const char* display_text)
+{
+    char safe[OUTPUT_NAME_BUFFER];
+    safe_file_name(display_text, safe);
+    char* name = names.names[names.count];
+    std::memcpy(name, safe, sizeof safe);
+    size_t length = std::strlen(safe);
+    for (int copy = 2; name_taken(names, name); ++copy)
+        std::snprintf(name + length, OUTPUT_NAME_BUFFER - length, " (%d)", copy);
+    ++names.count;
+    return name;
+}

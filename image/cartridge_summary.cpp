@@ -1,0 +1,20 @@
+// Counting sector statuses and damaged entries.
+#include "image/cartridge_summary.h"
+
+CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogue& catalogue)
+{
+    CartridgeSummary s = {catalogue.name_sector >= 0, 0, 0, 0, 0};
+    for (int i = 0; i < image.sector_count; ++i) {
+        uint8_t status = catalogue.sector_status[i];
+        if (status & SECTOR_BAD)
+            ++s.sectors_bad;
+        else if (status & SECTOR_FREE)
+            ++s.sectors_free;
+        else
+            ++s.sectors_in_use;
+    }
+    for (int k = 0; k < catalogue.file_count; ++k)
+        if (damaged(image, catalogue, k))
+            ++s.damaged_entries;
+    return s;
+}

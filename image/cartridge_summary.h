@@ -1,0 +1,23 @@
+// A cartridge in a few numbers: sectors in use, free and bad, damaged
+// entries, and whether it is sound. Platform-free.
+#pragma once
+#include "image/cartridge_image.h"
+#include "image/catalogue.h"
+
+struct CartridgeSummary {
+    bool named;           // some sector has a valid header
+    int sectors_in_use;   // in a chain and not bad
+    int sectors_free;
+    int sectors_bad;      // every sector when none is named
+    int damaged_entries;  // entries with the damage mark
+};
+
+// From the catalogue that build_catalogue_tables made for `image`.
+CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogue& catalogue);
+
+// Sound: named, no bad sector and no damaged entry. A bad sector counts even
+// when it is in no entry: it is damage on the cartridge all the same.
+inline bool cartridge_sound(const CartridgeSummary& s)
+{
+    return s.named && s.sectors_bad == 0 && s.damaged_entries == 0;
+}

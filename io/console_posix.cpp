@@ -1,0 +1,16 @@
+// POSIX consoles already take and show UTF-8 arguments and text.
+#include "io/console.h"
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+char output_buffer[1 << 16];
+}
+
+ConsoleArguments prepare_console(int argc, char** argv)
+{
+    // A terminal keeps its line buffering, so each line shows as it is made.
+    if (!isatty(STDOUT_FILENO))
+        std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+    return {argc, argv};
+}

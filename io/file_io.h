@@ -1,0 +1,58 @@
+// The platform's files for the front ends: an MDR file read whole into the
+// one image, files written through a temporary beside their target, folders,
+// and the system's words for an error. Paths are UTF-8 on every platform.
+#pragma once
+#include <cstdint>
+#include "image/cartridge_image.h"
+
+constexpr int FILE_PATH_MAX = 4096;  // bytes of UTF-8, with the terminator
+constexpr int ERROR_TEXT_BUFFER = 256;
+
+enum IoStatus {
+    IO_OK,
+    IO_FAILED,          // `error` says why
+    IO_NOT_MDR,         // the size is no MDR image's
+    IO_TOO_MANY_SECTORS,
+    IO_TARGET_EXISTS,   // a commit that was not to replace found its target taken
+};
+
+struct IoResult {
+    IoStatus status;
+    int error;           // errno, or GetLastError() on Windows, with IO_FAILED
+    uint64_t file_size;  // with IO_NOT_MDR
+    int sector_count;    // with IO_OK from a read, and with IO_TOO_MANY_SECTORS
+};
+
+// One open, one size query, the size test, one read of the whole image into
+// `image` (sector_count set), close. On failure `image` may hold anything.
+IoResult read_cartridge_file(const char* path, CartridgeImage& image);
+// The size test as read_cartridge_file reports it: IO_OK with the sector count, or the refusal.
+IoResult cartridge_file_size(uint64_t file_size);
+
+// A file being written: a temporary beside the target, created by
+// begin_safe_file, which replaces the target only on commit_safe_file. Every
+// failure removes the temporary, so a failed write leaves the target as it was
+// and nothing beside it.
+struct SafeFile {
+    intptr_t handle;  // file descriptor or HANDLE of the temporary; -1 when none is open
+    char temporary[FILE_PATH_MAX];
+    char target[FILE_PATH_MAX];
+};
+
+IoResult begin_safe_file(SafeFile& file, const char* target);
+IoResult write_safe_file(SafeFile& file, const void* bytes, int count);
+// Flushes the temporary to the disk, closes it and moves it onto the target;
+// without `replace` an existing target is left alone (IO_TARGET_EXISTS).
+IoResult commit_safe_file(SafeFile& file, bool replace);
+// Closes and removes the temporary; nothing happens when none is open.
+void abandon_safe_file(SafeFile& file);
+
+// Anything there by that name: a file, a folder or another entry.
+bool path_exists(const char* path);
+// True when both paths name one existing file, by whatever route.
+bool same_file(const char* a, const char* b);
+// Makes the folder unless a folder of that name is there already.
+IoResult make_folder(const char* path);
+
+// The system's words for `error`, one line without a line break.
+const char* system_error_text(int error, char (&text)[ERROR_TEXT_BUFFER]);

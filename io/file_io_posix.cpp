@@ -1,0 +1,203 @@
+// POSIX files: open/fstat/read, mkstemp beside the target, fsync, rename.
+#include "io/file_io.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+IoResult ok() { return {IO_OK, 0, 0, 0}; }
+IoResult failed(int error) { return {IO_FAILED, error, 0, 0}; }
+
+// The folder part of `path` with its last separator, or "" for the current one.
+size_t folder_length(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? size_t(slash - path) + 1 : 0;
+}
+
+// mkstemp makes the file for this user only; the export gets the mode any new file would get.
+mode_t new_file_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rename itself reaches the disk only with its folder.
+void sync_folder(const char* target)
+{
+    char folder[FILE_PATH_MAX];
+    size_t n = folder_length(target);
+    std::memcpy(folder, n ? target : ".", n ? n : 1);
+    folder[n ? n : 1] = '\0';
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        int error = errno;
+        close(fd);
+        return failed(error);
+    }
+    // A folder opens for reading on Linux; reading it would fail only later.
+    if (S_ISDIR(status.st_mode)) {
+        close(fd);
+        return failed(EISDIR);
+    }
+    IoResult size = cartridge_file_size(uint64_t(status.st_size));
+    if (size.status != IO_OK) {
+        close(fd);
+        return size;
+    }
+    image.sector_count = size.sector_count;
+    const size_t wanted = size_t(image_byte_count(image));
+    size_t got = 0;
+    // One read takes the whole file; the loop only serves a read that the system cuts short.
+    while (got < wanted) {
+        ssize_t n = read(fd, image.storage + got, wanted - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : EIO;  // shorter than its size said: it changed while read
+            close(fd);
+            return failed(error);
+        }
+        got += size_t(n);
+    }
+    close(fd);
+    return size;
+}
+
+IoResult begin_safe_file(SafeFile& file, const char* target)
+{
+    file.handle = -1;
+    file.temporary[0] = '\0';
+    static const char NAME[] = ".loopcart-XXXXXX";
+    size_t length = std::strlen(target);
+    size_t folder = folder_length(target);
+    if (length >= sizeof file.target || folder + sizeof NAME > sizeof file.temporary)
+        return failed(ENAMETOOLONG);
+    std::memcpy(file.target, target, length + 1);
+    std::memcpy(file.temporary, target, folder);
+    std::memcpy(file.temporary + folder, NAME, sizeof NAME);
+    int fd = mkstemp(file.temporary);
+    if (fd < 0) {
+        file.temporary[0] = '\0';
+        return failed(errno);
+    }
+    file.handle = fd;
+    if (fchmod(fd, new_file_mode()) != 0) {
+        int error = errno;
+        abandon_safe_file(file);
+        return failed(error);
+    }
+    return ok();
+}
+
+IoResult write_safe_file(SafeFile& file, const void* bytes, int count)
+{
+    const char* p = static_cast<const char*>(bytes);
+    size_t left = size_t(count);
+    while (left > 0) {
+        ssize_t n = file.handle < 0 ? -1 : write(int(file.handle), p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int error = file.handle < 0 ? EBADF : n < 0 ? errno : EIO;
+            abandon_safe_file(file);
+            return failed(error);
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return ok();
+}
+
+IoResult commit_safe_file(SafeFile& file, bool replace)
+{
+    if (file.handle < 0)
+        return failed(EBADF);
+    // The data reaches the disk before the name moves to it, so a crash in
+    // between leaves the old file, not an empty new one. A file system may
+    // report a failed write only now, or on close.
+    int fd = int(file.handle);
+    file.handle = -1;
+    int error = fsync(fd) != 0 ? errno : 0;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    // rename replaces silently; checking first leaves a small window, which a
+    // batch tool that refuses before writing anything can live with.
+    if (error == 0 && !replace && path_exists(file.target)) {
+        unlink(file.temporary);
+        file.temporary[0] = '\0';
+        return {IO_TARGET_EXISTS, EEXIST, 0, 0};
+    }
+    if (error == 0 && rename(file.temporary, file.target) != 0)
+        error = errno;
+    if (error != 0) {
+        unlink(file.temporary);
+        file.temporary[0] = '\0';
+        return failed(error);
+    }
+    file.temporary[0] = '\0';
+    sync_folder(file.target);
+    return ok();
+}
+
+void abandon_safe_file(SafeFile& file)
+{
+    if (file.handle >= 0) {
+        close(int(file.handle));
+        file.handle = -1;
+    }
+    if (file.temporary[0] != '\0') {
+        unlink(file.temporary);
+        file.temporary[0] = '\0';
+    }
+}
+
+bool path_exists(const char* path)
+{
+    struct stat status;
+    return lstat(path, &status) == 0;
+}
+
+bool same_file(const char* a, const char* b)
+{
+    struct stat first, second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+IoResult make_folder(const char* path)
+{
+    if (mkdir(path, 0777) == 0)
+        return ok();
+    int error = errno;
+    struct stat status;
+    if (error == EEXIST && stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+        return ok();
+    return failed(error == EEXIST ? ENOTDIR : error);
+}
+
+const char* system_error_text(int error, char (&text)[ERROR_TEXT_BUFFER])
+{
+    std::snprintf(text, sizeof text, "%s", std::strerror(error));
+    return text;
+}

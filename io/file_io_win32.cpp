@@ -1,0 +1,231 @@
+// Win32 files: CreateFileW/GetFileSizeEx/ReadFile, a temporary from
+// GetTempFileNameW beside the target, FlushFileBuffers, MoveFileExW.
+#include "io/file_io.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int WIDE_PATH_MAX = FILE_PATH_MAX;
+
+IoResult ok() { return {IO_OK, 0, 0, 0}; }
+IoResult failed(DWORD error) { return {IO_FAILED, int(error), 0, 0}; }
+
+bool to_wide(const char* utf8, wchar_t (&wide)[WIDE_PATH_MAX])
+{
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, WIDE_PATH_MAX) != 0;
+}
+
+bool to_utf8(const wchar_t* wide, char* utf8, int size)
+{
+    return WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, size, nullptr, nullptr) != 0;
+}
+
+// The folder part of `path` with its last separator, or "." for the current one.
+void folder_of(const wchar_t* path, wchar_t (&folder)[WIDE_PATH_MAX])
+{
+    const wchar_t* slash = nullptr;
+    for (const wchar_t* p = path; *p; ++p)
+        if (*p == L'\\' || *p == L'/' || (*p == L':' && p == path + 1))
+            slash = p;
+    if (!slash) {
+        folder[0] = L'.';
+        folder[1] = L'\0';
+        return;
+    }
+    size_t length = size_t(slash - path) + 1;  // keep the separator: "C:\" stays a root
+    std::memcpy(folder, path, length * sizeof(wchar_t));
+    folder[length] = L'\0';
+}
+
+bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+void remove_temporary(SafeFile& file)
+{
+    wchar_t temporary[WIDE_PATH_MAX];
+    if (file.temporary[0] != '\0' && to_wide(file.temporary, temporary))
+        DeleteFileW(temporary);
+    file.temporary[0] = '\0';
+}
+
+}  // namespace
+
+IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+{
+    wchar_t wide[WIDE_PATH_MAX];
+    if (!to_wide(path, wide))
+        return failed(ERROR_INVALID_NAME);
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed(GetLastError());
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file, &size)) {
+        DWORD error = GetLastError();
+        CloseHandle(file);
+        return failed(error);
+    }
+    IoResult mdr = cartridge_file_size(uint64_t(size.QuadPart));
+    if (mdr.status != IO_OK) {
+        CloseHandle(file);
+        return mdr;
+    }
+    image.sector_count = mdr.sector_count;
+    const DWORD wanted = DWORD(image_byte_count(image));
+    DWORD got = 0;
+    BOOL read = ReadFile(file, image.storage, wanted, &got, nullptr);
+    DWORD error = read ? ERROR_HANDLE_EOF : GetLastError();  // short: it changed while read
+    CloseHandle(file);
+    if (!read || got != wanted)
+        return failed(error);
+    return mdr;
+}
+
+IoResult begin_safe_file(SafeFile& file, const char* target)
+{
+    file.handle = -1;
+    file.temporary[0] = '\0';
+    size_t length = std::strlen(target);
+    wchar_t wide_target[WIDE_PATH_MAX];
+    if (length >= sizeof file.target || !to_wide(target, wide_target))
+        return failed(ERROR_INVALID_NAME);
+    std::memcpy(file.target, target, length + 1);
+    wchar_t folder[WIDE_PATH_MAX];
+    folder_of(wide_target, folder);
+    // GetTempFileNameW creates the file, so the name stays ours until it is removed.
+    wchar_t temporary[WIDE_PATH_MAX];
+    if (GetTempFileNameW(folder, L"lcw", 0, temporary) == 0)
+        return failed(GetLastError());
+    if (!to_utf8(temporary, file.temporary, sizeof file.temporary)) {
+        DWORD error = GetLastError();
+        DeleteFileW(temporary);
+        return failed(error);
+    }
+    HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        remove_temporary(file);
+        return failed(error);
+    }
+    file.handle = intptr_t(handle);
+    return ok();
+}
+
+IoResult write_safe_file(SafeFile& file, const void* bytes, int count)
+{
+    DWORD error = ERROR_INVALID_HANDLE;
+    if (file.handle != -1) {
+        DWORD written = 0;
+        if (!WriteFile(HANDLE(file.handle), bytes, DWORD(count), &written, nullptr))
+            error = GetLastError();
+        else if (written == DWORD(count))
+            return ok();
+        else
+            error = ERROR_DISK_FULL;  // a short write without a failure: the volume is full
+    }
+    abandon_safe_file(file);
+    return failed(error);
+}
+
+IoResult commit_safe_file(SafeFile& file, bool replace)
+{
+    if (file.handle == -1)
+        return failed(ERROR_INVALID_HANDLE);
+    // The data reaches the disk before the name moves to it, so a crash in
+    // between leaves the old file, not an empty new one. A file system may
+    // report a failed write only now, or on close.
+    HANDLE handle = HANDLE(file.handle);
+    file.handle = -1;
+    DWORD error = FlushFileBuffers(handle) ? 0 : GetLastError();
+    if (!CloseHandle(handle) && error == 0)
+        error = GetLastError();
+    wchar_t temporary[WIDE_PATH_MAX];
+    wchar_t target[WIDE_PATH_MAX];
+    if (error == 0 && (!to_wide(file.temporary, temporary) || !to_wide(file.target, target)))
+        error = ERROR_INVALID_NAME;
+    // Without MOVEFILE_REPLACE_EXISTING the move itself refuses a taken name.
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (error == 0 && !MoveFileExW(temporary, target, flags))
+        error = GetLastError();
+    if (error != 0) {
+        remove_temporary(file);
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+            return {IO_TARGET_EXISTS, int(error), 0, 0};
+        return failed(error);
+    }
+    file.temporary[0] = '\0';
+    return ok();
+}
+
+void abandon_safe_file(SafeFile& file)
+{
+    if (file.handle != -1) {
+        CloseHandle(HANDLE(file.handle));
+        file.handle = -1;
+    }
+    remove_temporary(file);
+}
+
+bool path_exists(const char* path)
+{
+    wchar_t wide[WIDE_PATH_MAX];
+    return to_wide(path, wide) && exists(wide);
+}
+
+namespace {
+
+// The volume and file index that identify an open file; false when it cannot be opened.
+bool file_identity(const char* path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    wchar_t wide[WIDE_PATH_MAX];
+    if (!to_wide(path, wide))
+        return false;
+    // No access asked for: only the file's information is read, whoever holds it.
+    HANDLE file = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool same_file(const char* a, const char* b)
+{
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return file_identity(a, first) && file_identity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+IoResult make_folder(const char* path)
+{
+    wchar_t wide[WIDE_PATH_MAX];
+    if (!to_wide(path, wide))
+        return failed(ERROR_INVALID_NAME);
+    if (CreateDirectoryW(wide, nullptr))
+        return ok();
+    DWORD error = GetLastError();
+    DWORD attributes = GetFileAttributesW(wide);
+    if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ok();
+    return failed(error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
+}
+
+const char* system_error_text(int error, char (&text)[ERROR_TEXT_BUFFER])
+{
+    wchar_t wide[ERROR_TEXT_BUFFER];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(error), 0, wide,
+                             ERROR_TEXT_BUFFER, nullptr);
+    // The system's messages end with a line break.
+    while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' || wide[n - 1] == L' '))
+        --n;
+    wide[n] = L'\0';
+    if (n == 0 || !to_utf8(wide, text, ERROR_TEXT_BUFFER))
+        std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(DWORD(error)));
+    return text;
+}

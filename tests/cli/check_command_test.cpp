@@ -1,0 +1,165 @@
+// loopcart-cli check: exit statuses over the samples and the real cartridges,
+// damaged.mdr's report as its README explains the faults, --quiet, the JSON,
+// and small built cartridges for the reasons the samples do not show.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+#include "tests/cli/cli_run.h"
+#include "tests/support/cartridge_builder.h"
+
+namespace {
+
+CartridgeImage image;
+
+TEST(CheckCommand, exit_status_zero_only_for_sound_cartridges)
+{
+    struct Case { std::string path; int status; };
+    const Case cases[] = {
+        {SAMPLES + "healthy.mdr", 0}, {SAMPLES + "full.mdr", 0},  {SAMPLES + "crowded.mdr", 0},
+        {SAMPLES + "protected.mdr", 0}, {SAMPLES + "damaged.mdr", 1}, {SAMPLES + "empty.mdr", 1},
+        {SHARED + "zesarux-testmicrodrive.mdr", 0},
+        // A FORMAT leaves a sector whose data checksum is wrong: its entry is damaged.
+        {SHARED + "pico-if1-test_image_32blk.mdr", 1}, {SHARED + "pico-if1-a1_180.mdr", 1},
+    };
+    std::vector<std::string> all = {"check", "--quiet"};
+    for (const Case& c : cases) {
+        CliRun run = run_cli({"check", c.path});
+        EXPECT_EQ(run.status, c.status) << c.path << "\n" << run.out << run.err;
+        EXPECT_EQ(run.err, "") << c.path;
+        all.push_back(c.path);
+    }
+    EXPECT_EQ(run_cli(all).status, 1);
+    all.push_back(SAMPLES + "missing.mdr");
+    EXPECT_EQ(run_cli(all).status, 2) << "a file that cannot be read wins over damage";
+}
+
+// Sector numbers count down around the loop from 60 at position 3, as the README says.
+int damaged_sample_number(int position) { return (63 - position - 1) % 60 + 1; }
+
+std::string sector_line(int position, const char* fault)
+{
+    return "damaged.mdr: sector " + std::to_string(position) + " (number " +
+           std::to_string(damaged_sample_number(position)) + ") fails: " + fault;
+}
+
+TEST(CheckCommand, damaged_sample_reports_each_fault_its_readme_describes)
+{
+    CliRun run = run_cli({"check", "damaged.mdr"}, SAMPLES);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> want = {
+        sector_line(3, "data checksum"),   // the FORMAT leftover
+        sector_line(16, "data checksum"),  // badsum's changed byte
+        sector_line(29, "header flag"),    // noflag
+        sector_line(34, "data checksum"),  // sum255: 255 never matches
+        sector_line(39, "record length"),  // toolong
+        sector_line(52, "header checksum"),
+        "damaged.mdr: #1 \"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\" damaged: "
+        "record 0 on bad sector 3",
+        "damaged.mdr: #3 \"gap       \" damaged: record 1 missing",
+        "damaged.mdr: #4 \"gap       \" damaged: record 1 missing",
+        "damaged.mdr: #5 \"badsum    \" damaged: record 0 on bad sector 16",
+        "damaged.mdr: #7 \"noflag    \" damaged: record 1 on bad sector 29",
+        "damaged.mdr: #8 \"sum255    \" damaged: record 1 on bad sector 34",
+        "damaged.mdr: #9 \"toolong   \" damaged: record 1 on bad sector 39",
+        "damaged.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged",
+    };
+    EXPECT_EQ(lines_of(run.out), want);
+}
+
+TEST(CheckCommand, quiet_prints_one_summary_line_per_cartridge)
+{
+    CliRun run = run_cli({"check", "-q", "healthy.mdr", "damaged.mdr", "empty.mdr", "protected.mdr"}, SAMPLES);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> want = {
+        "healthy.mdr: sound: 0 of 80 sectors bad, 0 of 6 entries damaged",
+        "damaged.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged",
+        "empty.mdr: damaged: no valid header, 0 of 0 sectors bad, 0 of 0 entries damaged",
+        "protected.mdr: sound: 0 of 24 sectors bad, 0 of 2 entries damaged",
+    };
+    EXPECT_EQ(lines_of(run.out), want);
+    EXPECT_EQ(run_cli({"check", "--quiet", "--json", "healthy.mdr"}, SAMPLES).status, 2);
+}
+
+// Built cartridges: a duplicate record, a file cut short, a lost start, no valid header.
+TEST(CheckCommand, reasons_of_built_cartridges)
+{
+    ScratchFolder scratch;
+    struct Case { const char* file; void (*lay)(); std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"twice.mdr", [] { format_cartridge(image, 8, "TWICE"); lay_records(image, 0, "01c..1", "f"); },
+         {"twice.mdr: #2 \"f         \" damaged: duplicate: record 1 is also in #1; record 2 follows in #1",
+          "twice.mdr: damaged: 0 of 8 sectors bad, 1 of 2 entries damaged"}},
+        {"cut.mdr", [] { format_cartridge(image, 8, "CUT"); lay_records(image, 2, "4f.01", "f"); },
+         {"cut.mdr: #1 \"f         \" damaged: records 2-3 missing",
+          "cut.mdr: #2 \"f         \" damaged: records 2-3 missing",
+          "cut.mdr: damaged: 0 of 8 sectors bad, 2 of 2 entries damaged"}},
+        {"short.mdr", [] { format_cartridge(image, 4, "SHORT"); lay_records(image, 0, "012", "f"); },
+         {"short.mdr: #1 \"f         \" damaged: no end-of-file record",
+          "short.mdr: damaged: 0 of 4 sectors bad, 1 of 1 entries damaged"}},
+        {"late.mdr", [] { format_cartridge(image, 4, "LATE"); lay_records(image, 0, "4f", "f"); },
+         {"late.mdr: #1 \"f         \" damaged: records 0-3 missing",
+          "late.mdr: damaged: 0 of 4 sectors bad, 1 of 1 entries damaged"}},
+        {"noheader.mdr",
+         [] {
+             format_cartridge(image, 2, "NONE");
+             sector_at(image, 0)[HEADER_CHECKSUM] ^= 1;
+             sector_at(image, 1)[HEADER_FLAG] = 0;
+         },
+         {"noheader.mdr: sector 0 (number 2) fails: header checksum",
+          "noheader.mdr: sector 1 (number 1) fails: header flag, header checksum",
+          "noheader.mdr: damaged: no valid header, 2 of 2 sectors bad, 0 of 0 entries damaged"}},
+    };
+    for (const Case& c : cases) {
+        c.lay();
+        write_bytes(scratch / c.file, image_bytes(image));
+        CliRun run = run_cli({"check", c.file}, scratch.path);
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(lines_of(run.out), c.lines) << c.file;
+    }
+}
+
+// The JSON of one run and the text of another over the same files hold the same facts.
+TEST(CheckCommand, json_holds_the_facts_of_the_text)
+{
+    const std::vector<std::string> files = {"damaged.mdr", "healthy.mdr", "empty.mdr", "missing.mdr"};
+    CliRun text = run_cli(joined({"check"}, files), SAMPLES);
+    CliRun json = run_cli(joined({"check", "--json"}, files), SAMPLES);
+    EXPECT_EQ(json.status, text.status);
+    EXPECT_EQ(json.err, text.err);
+    nlohmann::json array = nlohmann::json::parse(json.out);
+    ASSERT_EQ(array.size(), files.size());
+    std::vector<std::string> rebuilt;
+    for (const nlohmann::json& c : array) {
+        std::string file = c["file"];
+        if (c.contains("error"))
+            continue;
+        for (const nlohmann::json& s : c["bad_sectors"]) {
+            std::string line = file + ": sector " + std::to_string(int(s["sector"])) + " (number " +
+                               std::to_string(int(s["number"])) + ") fails: ";
+            for (size_t i = 0; i < s["faults"].size(); ++i)
+                line += (i ? ", " : "") + s["faults"][i].get<std::string>();
+            rebuilt.push_back(line);
+        }
+        for (const nlohmann::json& e : c["damaged_entries"]) {
+            std::string line = file + ": #" + std::to_string(int(e["index"])) + " \"" + e["name"].get<std::string>() +
+                               "\" damaged: ";
+            for (size_t i = 0; i < e["reasons"].size(); ++i)
+                line += (i ? "; " : "") + e["reasons"][i]["text"].get<std::string>();
+            rebuilt.push_back(line);
+        }
+        rebuilt.push_back(file + ": " + (c["sound"] ? "sound" : "damaged") + ": " +
+                          (c["valid_header"] ? "" : "no valid header, ") + std::to_string(int(c["sectors_bad"])) +
+                          " of " + std::to_string(int(c["sectors"])) + " sectors bad, " +
+                          std::to_string(int(c["damaged_entry_count"])) + " of " +
+                          std::to_string(int(c["entry_count"])) + " entries damaged");
+    }
+    EXPECT_EQ(rebuilt, lines_of(text.out));
+    const nlohmann::json& gap = array[0]["damaged_entries"][2]["reasons"][0];
+    EXPECT_EQ(gap, (nlohmann::json{{"reason", "records_missing"}, {"text", "record 1 missing"}, {"record", 1},
+                                   {"last_record", 1}, {"sector", nullptr}, {"entry", nullptr}}));
+    EXPECT_EQ(array[3]["error"], "cannot read: No such file or directory");
+}
+
+}  // namespace

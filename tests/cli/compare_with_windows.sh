@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the Windows loopcart-cli.exe under Wine and the native loopcart-cli on
+# the same cartridges with the same commands, each in a folder of its own, and
+# fails when their standard output, standard error, exit status or written
+# files differ in a single byte.
+#   compare_with_windows.sh WINDOWS_BUILD_DIR CLI.exe NATIVE_CLI SAMPLES_DIR CARTRIDGES_DIR
+set -uo pipefail
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+build=$(absolute "$1") exe=$(absolute "$2") native=$(absolute "$3") samples=$(absolute "$4") shared=$(absolute "$5")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Wine turns the arguments into a wide command line through the locale's character set.
+export LC_ALL=C.UTF-8
+failures=0
+cases=0
+
+# A name beyond ASCII, as a cartridge and in what the exports write.
+unusual="s\u00e4mple \u00a3"
+unusual=$(printf "$unusual")
+
+run_side() {
+    local side=$1
+    shift
+    if [ "$side" = native ]; then
+        "$native" "$@"
+    else
+        bash "$root/cmake/wine-run.sh" "$build" "$exe" "$@"
+    fi
+}
+
+# compare NAME ARGUMENTS...: runs both sides in NAME's folders, where a copy of
+# healthy.mdr named "$unusual.mdr" lies ready, and compares everything.
+compare() {
+    local name=$1
+    shift
+    cases=$((cases + 1))
+    for side in native windows; do
+        local folder=$scratch/$side/$name
+        mkdir -p "$folder"
+        cp "$samples/healthy.mdr" "$folder/$unusual.mdr"
+        (cd "$folder" && run_side "$side" "$@" >"$scratch/$side/$name.out" 2>"$scratch/$side/$name.err"
+         echo $? >"$scratch/$side/$name.status")
+    done
+    local differs=""
+    for part in out err status; do
+        cmp -s "$scratch/native/$name.$part" "$scratch/windows/$name.$part" || differs="$differs $part"
+    done
+    diff -r "$scratch/native/$name" "$scratch/windows/$name" >/dev/null || differs="$differs files"
+    if [ -n "$differs" ]; then
+        failures=$((failures + 1))
+        echo "DIFFERS ($differs ): $name: $*"
+        for part in out err status; do
+            diff "$scratch/native/$name.$part" "$scratch/windows/$name.$part" | head -n 20
+        done
+        diff -r "$scratch/native/$name" "$scratch/windows/$name" | head -n 20
+    else
+        echo "same: $name ($(cat "$scratch/native/$name.status")): $*"
+    fi
+}
+
+all_cartridges=("$samples"/*.mdr "$shared"/*.mdr)
+head -c 545 /dev/zero >"$scratch/545.mdr"
+
+compare list list "${all_cartridges[@]}"
+compare list-sorted list --sort name "$samples/damaged.mdr" "$samples/healthy.mdr"
+compare list-json list --json "${all_cartridges[@]}" "$scratch/545.mdr"
+compare check check "${all_cartridges[@]}"
+compare check-quiet check --quiet "${all_cartridges[@]}"
+compare check-json check --json "${all_cartridges[@]}"
+compare bad-size check "$scratch/545.mdr" "$samples/healthy.mdr"
+compare tap export "$samples/healthy.mdr" -o healthy.tap
+compare tap-damaged export "$samples/damaged.mdr" --damaged -o damaged.tap
+compare tap-picked export "$samples/full.mdr" loader '#6' -o picked.tap
+compare raw export "$samples/damaged.mdr" --damaged --raw raw
+compare payload export "$samples/healthy.mdr" --payload payload
+compare refused export "$samples/healthy.mdr" log -o refused.tap
+compare unusual-list list "$unusual.mdr"
+compare unusual-tap export "$unusual.mdr"
+compare help --help
+
+echo "$((cases - failures)) of $cases the same"
+[ "$failures" = 0 ]

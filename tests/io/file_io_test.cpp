@@ -1,0 +1,207 @@
+// The platform's files, on every platform the program is built for (under
+// Wine for Windows): cartridges read whole, the safe writer's every outcome,
+// UTF-8 names, folders and file identity.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+#include "io/file_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CartridgeImage image;
+SafeFile safe;
+
+// A fresh folder in the system's temporary folder, removed at the end of the scope.
+struct Scratch {
+    fs::path path;
+    Scratch()
+    {
+        std::random_device random;
+        path = fs::temp_directory_path() / ("loopcart-io-test-" + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    // The UTF-8 path of `name` in the folder, as the program takes paths.
+    std::string operator/(const char* name) const { return (path / fs::u8path(name)).u8string(); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(path))
+            found.push_back(e.path().filename().u8string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(fs::u8path(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> read_file(const std::string& path)
+{
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// `size` bytes of a pattern that shows any byte out of place.
+std::vector<uint8_t> counting_bytes(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i * 7);
+    return bytes;
+}
+
+TEST(ReadCartridgeFile, the_size_test_then_the_whole_image)
+{
+    Scratch scratch;
+    struct Case { size_t size; IoStatus status; int sector_count; };
+    const Case cases[] = {
+        {0, IO_NOT_MDR, 0},          {1, IO_OK, 0},           {544, IO_OK, 1},
+        {545, IO_NOT_MDR, 0},        {543 * 254 + 1, IO_OK, 254},
+        {543 * 255 + 1, IO_TOO_MANY_SECTORS, 255},
+    };
+    for (const Case& c : cases) {
+        std::string path = scratch / "c.mdr";
+        std::vector<uint8_t> bytes = counting_bytes(c.size);
+        write_file(path, bytes);
+        std::memset(&image, 0xEE, sizeof image);
+        IoResult r = read_cartridge_file(path.c_str(), image);
+        EXPECT_EQ(r.status, c.status) << c.size;
+        if (c.status != IO_OK) {
+            EXPECT_EQ(r.file_size, c.size);
+            EXPECT_EQ(r.sector_count, c.sector_count) << c.size;
+            continue;
+        }
+        EXPECT_EQ(image.sector_count, c.sector_count);
+        EXPECT_EQ(std::memcmp(image.storage, bytes.data(), bytes.size()), 0) << c.size;
+        EXPECT_EQ(image.storage[bytes.size()], 0xEE) << "read beyond the file, size " << c.size;
+    }
+}
+
+TEST(ReadCartridgeFile, a_folder_or_no_file_fails_with_the_systems_reason)
+{
+    Scratch scratch;
+    fs::create_directory(fs::u8path(scratch / "folder"));
+    for (const char* name : {"folder", "missing.mdr"}) {
+        IoResult r = read_cartridge_file((scratch / name).c_str(), image);
+        EXPECT_EQ(r.status, IO_FAILED) << name;
+        EXPECT_NE(r.error, 0) << name;
+        char text[ERROR_TEXT_BUFFER];
+        EXPECT_GT(std::strlen(system_error_text(r.error, text)), 5u) << name;
+        EXPECT_EQ(std::strchr(text, '\n'), nullptr) << text;
+    }
+}
+
+// What a folder holds after each way a safe write can end, one after another
+// on the same target.
+TEST(SafeFile, commit_replaces_only_when_told_and_leaves_nothing_else)
+{
+    Scratch scratch;
+    const std::string target = scratch / "out.tap";
+    const std::vector<uint8_t> first = {1, 2, 3};
+    const std::vector<uint8_t> second = {4, 5, 6, 7};
+    enum Ending { KEEP, REPLACE, ABANDON };
+    struct Step {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Ending ending;
+        IoStatus status;
+        std::vector<uint8_t> after;  // the target's bytes
+    };
+    const Step steps[] = {
+        {"a new file", first, KEEP, IO_OK, first},
+        {"kept when it exists", second, KEEP, IO_TARGET_EXISTS, first},
+        {"abandoned", second, ABANDON, IO_OK, first},
+        {"replaced", second, REPLACE, IO_OK, second},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
+        EXPECT_EQ(scratch.names().size(), path_exists(target.c_str()) ? 2u : 1u)
+            << "the temporary lies beside the target";
+        // In two writes, so that the second follows the first.
+        ASSERT_EQ(write_safe_file(safe, step.bytes.data(), 1).status, IO_OK);
+        ASSERT_EQ(write_safe_file(safe, step.bytes.data() + 1, int(step.bytes.size()) - 1).status, IO_OK);
+        if (step.ending == ABANDON)
+            abandon_safe_file(safe);
+        else
+            EXPECT_EQ(commit_safe_file(safe, step.ending == REPLACE).status, step.status);
+        EXPECT_EQ(read_file(target), step.after);
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"out.tap"});
+    }
+}
+
+TEST(SafeFile, failures_leave_nothing_behind)
+{
+    Scratch scratch;
+    std::string nowhere = scratch / "no/such/folder/out.tap";
+    IoResult begun = begin_safe_file(safe, nowhere.c_str());
+    EXPECT_EQ(begun.status, IO_FAILED);
+    EXPECT_NE(begun.error, 0);
+    EXPECT_EQ(write_safe_file(safe, "x", 1).status, IO_FAILED) << "nothing is open";
+
+    // A folder in the target's place: everything is written, the move fails.
+    fs::create_directory(fs::u8path(scratch / "taken"));
+    ASSERT_EQ(begin_safe_file(safe, (scratch / "taken").c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(safe, "abc", 3).status, IO_OK);
+    IoResult committed = commit_safe_file(safe, true);
+    EXPECT_EQ(committed.status, IO_FAILED);
+    EXPECT_NE(committed.error, 0);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(fs::is_empty(fs::u8path(scratch / "taken")));
+}
+
+TEST(SafeFile, names_beyond_ascii_are_written_and_read_as_utf8)
+{
+    Scratch scratch;
+    const char* name = "caf\u00E9 \u00A3 \u2022.mdr";
+    std::string path = scratch / name;
+    std::vector<uint8_t> mdr = counting_bytes(544);
+    ASSERT_EQ(begin_safe_file(safe, path.c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(safe, mdr.data(), int(mdr.size())).status, IO_OK);
+    ASSERT_EQ(commit_safe_file(safe, false).status, IO_OK);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{name});
+    EXPECT_TRUE(path_exists(path.c_str()));
+    ASSERT_EQ(read_cartridge_file(path.c_str(), image).status, IO_OK);
+    EXPECT_EQ(std::memcmp(image.storage, mdr.data(), mdr.size()), 0);
+}
+
+TEST(Folders, made_once_and_never_over_a_file)
+{
+    Scratch scratch;
+    std::string folder = scratch / "out";
+    EXPECT_EQ(make_folder(folder.c_str()).status, IO_OK);
+    EXPECT_TRUE(fs::is_directory(fs::u8path(folder)));
+    EXPECT_EQ(make_folder(folder.c_str()).status, IO_OK) << "already there";
+    write_file(scratch / "file", {1});
+    EXPECT_EQ(make_folder((scratch / "file").c_str()).status, IO_FAILED);
+    EXPECT_EQ(make_folder((scratch / "no/parent").c_str()).status, IO_FAILED);
+}
+
+TEST(SameFile, by_identity_not_by_spelling)
+{
+    Scratch scratch;
+    write_file(scratch / "a.mdr", {0});
+    write_file(scratch / "b.mdr", {0});
+    std::string a = scratch / "a.mdr";
+    std::string a_again = (scratch.path / "." / "a.mdr").u8string();
+    EXPECT_TRUE(same_file(a.c_str(), a_again.c_str()));
+    EXPECT_FALSE(same_file(a.c_str(), (scratch / "b.mdr").c_str()));
+    EXPECT_FALSE(same_file(a.c_str(), (scratch / "missing").c_str()));
+}
+
+}  // namespace
