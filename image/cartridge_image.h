@@ -77,6 +77,9 @@ inline bool header_flag_valid(const uint8_t* sector) { return (header_flag(secto
 inline bool record_flag_valid(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_INVALID) == 0; }
 inline bool is_end_of_file(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_EOF) != 0; }
 inline bool is_file_kind(const uint8_t* sector) { return (record_flag(sector) & RECORD_FLAG_FILE) != 0; }
+// An unused sector as FORMAT or an erase leaves it: record_flag 0 and
+// record_length 0, whatever its name and data still hold.
+inline bool record_looks_free(const uint8_t* sector) { return record_flag(sector) == 0 && record_length(sector) == 0; }
 
 // FileHeader readers; `data` points at data byte 0 of record 0.
 inline uint8_t file_type(const uint8_t* data) { return data[FILE_TYPE]; }
