@@ -6,6 +6,7 @@
 #include "image/blank_cartridge.h"
 #include "image/catalogue.h"
 #include "tests/support/image_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(BlankCartridge, SectorsEqualTheRealCartridgesUnusedSectorsOfTheSameNumber)
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(load_image(std::string(LOOPCART_SHARED_DIR "/cartridges/") + c.file, real));
+        ASSERT_TRUE(load_image(SHARED + c.file, real));
         const int n = real.sector_count;
         ASSERT_EQ(format_blank_cartridge(image, n, reinterpret_cast<const uint8_t*>(c.name)).verdict, FORMAT_DONE);
         ASSERT_EQ(image.sector_count, n);
@@ -81,7 +82,7 @@ TEST(BlankCartridge, NumbersCountDownFromTheCountAndEverySectorIsFree)
 
 TEST(BlankCartridge, RefusedCountsChangeNothing)
 {
-    ASSERT_TRUE(load_image(LOOPCART_SAMPLES_DIR "/healthy.mdr", real));
+    ASSERT_TRUE(load_image(SAMPLES + "healthy.mdr", real));
     for (int n : {0, -1, 255, 1000}) {
         SCOPED_TRACE(n);
         image = real;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -15,30 +16,13 @@ namespace {
 CartridgeImage image;
 Catalogue catalogue;
 
-const std::string SAMPLES = LOOPCART_SAMPLES_DIR "/";
-const std::string SHARED = LOOPCART_SHARED_DIR "/cartridges/";
-
 // A name of ten 0 bytes: ten bullets in Windows-1252.
 const char* const NAME_OF_ZEROS = "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95";
-
-std::vector<uint8_t> read_file(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
-}
 
 // Loads as the program does: the size test first, then the bytes in place.
 ::testing::AssertionResult load(const std::string& path)
 {
-    std::vector<uint8_t> bytes = read_file(path);
+    std::vector<uint8_t> bytes = read_whole_file(path);
     if (bytes.empty())
         return ::testing::AssertionFailure() << "cannot read " << path;
     MdrSize size = check_mdr_size(bytes.size());

@@ -1,5 +1,6 @@
 // Image loading and comparison for tests; see image_files.h.
 #include "tests/support/image_files.h"
+#include "tests/support/test_files.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@ void add_mdr_files(const std::string& folder, std::vector<std::string>& paths)
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mdr") == 0)
-            paths.push_back(folder + "/" + name);
+            paths.push_back(folder + name);
     }
     closedir(d);
 }
@@ -25,8 +26,8 @@ void add_mdr_files(const std::string& folder, std::vector<std::string>& paths)
 std::vector<std::string> cartridge_paths()
 {
     std::vector<std::string> paths;
-    add_mdr_files(LOOPCART_SAMPLES_DIR, paths);
-    add_mdr_files(LOOPCART_SHARED_DIR "/cartridges", paths);
+    add_mdr_files(SAMPLES, paths);
+    add_mdr_files(SHARED, paths);
     std::sort(paths.begin(), paths.end());
     return paths;
 }
