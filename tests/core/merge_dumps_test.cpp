@@ -172,32 +172,36 @@ TEST(MergeDumps, GoodCopiesThatDifferAreReportedAndTheFirstIsTaken)
     EXPECT_EQ(difference_outside(healthy, merged), "");
 }
 
+struct SecondDumpCase {
+    const char* what;
+    void (*spoil_second)();
+};
+
 TEST(MergeDumps, APositionNoDumpHasWholeKeepsTheFirstDumpsSector)
 {
-    load_healthy();
-    dumps[0] = healthy;
-    spoil(dumps[0], 30, DATA_BYTE);
-    dumps[1] = healthy;
-    spoil(dumps[1], 30, RECORD_SUM);
-    MergeResult result = merge(2);
-    ASSERT_EQ(result.verdict, MERGE_DONE);
-    EXPECT_EQ(result.without_good_copy, 1);
-    EXPECT_EQ(report.source[30], NO_GOOD_COPY);
-    EXPECT_EQ(difference_outside(dumps[0], merged), "");
-}
-
-TEST(MergeDumps, ADumpWithoutValidHeadersAddsNothingAndIsNotRefused)
-{
-    load_healthy();
-    dumps[0] = healthy;
-    spoil(dumps[0], 30, DATA_BYTE);
-    dumps[1] = healthy;
-    for (int p = 0; p < N; ++p)
-        spoil(dumps[1], p, HEADER_SUM);
-    dumps[1].storage[5 * SECTOR_SIZE + CARTRIDGE_NAME] = 'X';  // a name no header vouches for
-    ASSERT_EQ(merge(2).verdict, MERGE_DONE);
-    EXPECT_EQ(report.source[30], NO_GOOD_COPY);
-    EXPECT_EQ(difference_outside(dumps[0], merged), "");
+    const SecondDumpCase cases[] = {
+        {"the second dump's copy is bad too", [] { spoil(dumps[1], 30, RECORD_SUM); }},
+        {"the second dump has no valid header, and is not refused for it",
+         [] {
+             for (int p = 0; p < N; ++p)
+                 spoil(dumps[1], p, HEADER_SUM);
+             dumps[1].storage[5 * SECTOR_SIZE + CARTRIDGE_NAME] = 'X';  // a name no header vouches for
+         }},
+    };
+    for (const SecondDumpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        load_healthy();
+        dumps[0] = healthy;
+        spoil(dumps[0], 30, DATA_BYTE);
+        dumps[1] = healthy;
+        c.spoil_second();
+        MergeResult result = merge(2);
+        ASSERT_EQ(result.verdict, MERGE_DONE);
+        EXPECT_EQ(result.without_good_copy, 1);
+        EXPECT_EQ(result.from_other_dumps, 0);
+        EXPECT_EQ(report.source[30], NO_GOOD_COPY);
+        EXPECT_EQ(difference_outside(dumps[0], merged), "");
+    }
 }
 
 TEST(MergeDumps, TheFirstDumpMayBeTheMergedImage)
