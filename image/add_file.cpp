@@ -121,6 +121,7 @@ AddResult add_entries(CartridgeImage& image, const Catalogue& catalogue, const N
         for (int k = 0; k < records; ++k) {
             write_entry_record(sector_at(image, usable[next++]), entries[i], k, records);
             ++placed;
+            // Pass over one free sector only while those after it still hold the rest.
             const int left_to_place = int(needed) - placed;
             if (left_to_place > 0 && available - next - 1 >= left_to_place)
                 ++next;
