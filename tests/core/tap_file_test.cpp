@@ -129,7 +129,8 @@ TEST(TapFile, RefusalsNameTheBlockAndWhy)
 
 TEST(TapFile, AsManyFilesAsACartridgeHasSectorsAreRead)
 {
-    ASSERT_EQ(read(many_files(254)).verdict, TAP_DONE);
+    const Bytes tap = many_files(254);  // the payloads point into it
+    ASSERT_EQ(read(tap).verdict, TAP_DONE);
     EXPECT_EQ(files.count, 254);
     EXPECT_EQ(name_of(files.files[253]), "f253      ");
     EXPECT_EQ(files.files[253].payload[0], 253);
