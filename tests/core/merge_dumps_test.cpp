@@ -287,10 +287,11 @@ TEST(MergeDumps, RefusalsLeaveTheMergedImageAsItWas)
 
         result = merge(c.count, true);
         EXPECT_EQ(result.verdict, c.force_merges ? MERGE_DONE : c.verdict);
-        if (c.force_merges)
+        if (c.force_merges) {
             EXPECT_EQ(difference_outside(healthy, merged), "");
-        else
+        } else {
             EXPECT_EQ(std::memcmp(&merged, &merged_before, sizeof merged), 0);
+        }
     }
 }
 
