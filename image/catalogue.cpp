@@ -20,14 +20,12 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
     int remaining = image.sector_count;
     for (int i = 0; i < image.sector_count; ++i) {
         const uint8_t* s = sector_at(image, i);
-        if (!header_valid(s) || !record_descriptor_valid(s)) {
+        if (!sector_sound(s)) {
             c.sector_status[i] = SECTOR_BAD;
         } else if (record_looks_free(s)) {
             c.sector_status[i] = SECTOR_FREE | SECTOR_TAKEN;
             c.sector_owner[i] = 0;
             --remaining;
-        } else if (!record_length_valid(s) || !data_checksum_valid(s)) {
-            c.sector_status[i] = SECTOR_BAD;
         } else {
             c.sector_status[i] = 0;
         }
@@ -121,6 +119,14 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
 }
 
 }  // namespace
+
+bool sector_sound(const uint8_t* sector)
+{
+    if (!header_valid(sector) || !record_descriptor_valid(sector))
+        return false;
+    // A free record's data is never checked: an erase leaves old data behind.
+    return record_looks_free(sector) || (record_length_valid(sector) && data_checksum_valid(sector));
+}
 
 int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& c)
 {

@@ -26,6 +26,11 @@ struct Catalogue {
     int name_sector;  // first sector with a valid header, -1 when none has one
 };
 
+// The one rule for a sector the classification does not call bad: a valid
+// header and record descriptor, and either a free record or a valid
+// record_length and data checksum. Merging dumps picks copies by it too.
+bool sector_sound(const uint8_t* sector);
+
 // Passes 1 to 3: replaces the whole result for `image`. Returns false when no
 // sector has a valid header (then every sector is bad and taken, no files).
 bool build_catalogue_tables(const CartridgeImage& image, Catalogue& catalogue);

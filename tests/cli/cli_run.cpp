@@ -1,5 +1,6 @@
 // Subprocesses, scratch folders and file helpers for the command-line tests.
 #include "tests/cli/cli_run.h"
+#include "tests/support/posix/tool_output.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -81,15 +82,7 @@ std::vector<uint8_t> image_bytes(const CartridgeImage& image)
 
 std::string shell_output(const std::string& command)
 {
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return tool_output(command + " 2>&1");
 }
 
 std::vector<std::string> lines_of(const std::string& text)

@@ -6,9 +6,16 @@
 namespace {
 void put_name(uint8_t* field, const char* name)
 {
-    std::memset(field, ' ', SPECTRUM_NAME_LENGTH);
-    std::memcpy(field, name, std::min<size_t>(std::strlen(name), SPECTRUM_NAME_LENGTH));
+    std::memcpy(field, padded_name(name).bytes, SPECTRUM_NAME_LENGTH);
 }
+}
+
+PaddedName padded_name(const char* text)
+{
+    PaddedName n;
+    std::memset(n.bytes, ' ', SPECTRUM_NAME_LENGTH);
+    std::memcpy(n.bytes, text, std::min<size_t>(std::strlen(text), SPECTRUM_NAME_LENGTH));
+    return n;
 }
 
 void seal_sector(uint8_t* sector)

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include "image/cartridge_image.h"
 
+// `text` (at most 10 characters) padded with spaces, as a sector holds a name.
+struct PaddedName {
+    uint8_t bytes[SPECTRUM_NAME_LENGTH];
+};
+PaddedName padded_name(const char* text);
+
 // A formatted cartridge of `sector_count` free sectors: header_flag 1, sector
 // numbers descending from sector_count, the name padded with spaces,
 // record_flag 0, record_length 0, zero name and data, all checksums right.

@@ -10,25 +10,12 @@
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "tests/support/test_files.h"
+#include "tests/support/posix/tool_output.h"
 
 namespace {
 
 CartridgeImage image;
 Catalogue catalogue;
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    pclose(p);
-    return out;
-}
 
 bool load(const std::string& path)
 {
@@ -92,7 +79,7 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
             SCOPED_TRACE(sample + " file " + std::to_string(file));
             std::string tap = std::string(dir_template) + "/export.tap";
             write_tap(tap, file);
-            std::string listing = run("tzxlist '" + tap + "' 2>&1");
+            std::string listing = tool_output("tzxlist '" + tap + "' 2>&1");
             const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, file)));
             int payload = export_size(image, catalogue, file, EXPORT_PAYLOAD);
 
@@ -111,7 +98,7 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
             if (file_type(header) == 0 && header[AUTOSTART_LINE + 1] < 0x40) {
                 EXPECT_NE(listing.find("LINE " + std::to_string(autostart_line(header))), std::string::npos)
                     << listing;
-                std::string basic = run("listbasic '" + tap + "' 2>&1; echo \"exit=$?\"");
+                std::string basic = tool_output("listbasic '" + tap + "' 2>&1; echo \"exit=$?\"");
                 EXPECT_NE(basic.find("exit=0"), std::string::npos) << basic;
                 // Every program line starts with its number; the listing has at least one.
                 EXPECT_GT(count_of(basic, "\n"), 1) << basic;
@@ -122,7 +109,7 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
     }
     EXPECT_GT(checked, 3);
     EXPECT_GT(programs_listed, 0);
-    run(std::string("rm -rf '") + dir_template + "'");
+    tool_output(std::string("rm -rf '") + dir_template + "'");
 }
 
 TEST(TapReader, HealthyDemoProgramListsAsItsReadmeSays)
@@ -133,13 +120,13 @@ TEST(TapReader, HealthyDemoProgramListsAsItsReadmeSays)
     ASSERT_NE(mkdtemp(dir_template), nullptr);
     std::string tap = std::string(dir_template) + "/demo.tap";
     write_tap(tap, 0);
-    std::string basic = run("listbasic '" + tap + "' 2>&1");
+    std::string basic = tool_output("listbasic '" + tap + "' 2>&1");
     for (const char* line : {"   10 REM Loopcart demo\n", "   20 BORDER 1: PAPER 1: INK 7: CLS \n",
                              "  130 PAUSE 0: GO TO 20\n", " 1000 DATA 120,85,240,99,180\n"})
         EXPECT_NE(basic.find(line), std::string::npos) << line << " not in\n" << basic;
-    std::string listing = run("tzxlist '" + tap + "' 2>&1");
+    std::string listing = tool_output("tzxlist '" + tap + "' 2>&1");
     EXPECT_NE(listing.find("Program: \"demo      \" LINE 10"), std::string::npos) << listing;
-    run(std::string("rm -rf '") + dir_template + "'");
+    tool_output(std::string("rm -rf '") + dir_template + "'");
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// read_tap_files on TAPs built here from first principles: the files each
+// holds, every refusal with the block it names, headerless blocks described by
+// the caller, and the FileHeader each file becomes.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "export/tap_file.h"
+#include "tests/support/tap_builder.h"
+
+namespace {
+
+TapFiles files;
+
+std::string name_of(const TapFile& f) { return std::string(reinterpret_cast<const char*>(f.name), 10); }
+
+TapReadResult read(const Bytes& tap, const HeaderlessAs* headerless = nullptr)
+{
+    std::memset(&files, 0xEE, sizeof files);
+    return read_tap_files(tap.data(), tap.size(), headerless, files);
+}
+
+TEST(TapFile, EachHeaderWithItsDataBlockIsOneFile)
+{
+    const Bytes program = {0, 10, 5, 0, 0xEA, 'h', 'i', '!', 0x0D};
+    const Bytes code = pattern_bytes(700, 1);
+    const Bytes numbers = {1, 2, 0, 0, 0, 7, 0, 0, 0, 0, 9, 0, 0};
+    const Bytes tap = joined({tap_standard_file(0, "prog", 10, 9, program),
+                              tap_standard_file(3, "code", 32768, 32768, code),
+                              tap_standard_file(1, "nums", 0x9300, 0xFFFF, numbers)});
+    TapReadResult result = read(tap);
+    ASSERT_EQ(result.verdict, TAP_DONE);
+    ASSERT_EQ(files.count, 3);
+
+    struct Expected {
+        uint8_t type;
+        const char* name;
+        uint16_t length, parameter_1, parameter_2;
+        int header_block, data_block;
+        const Bytes* payload;
+    } expected[] = {
+        {0, "prog      ", 9, 10, 9, 1, 2, &program},
+        {3, "code      ", 700, 32768, 32768, 3, 4, &code},
+        {1, "nums      ", 13, 0x9300, 0xFFFF, 5, 6, &numbers},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TapFile& f = files.files[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(f.type, e.type);
+        EXPECT_EQ(name_of(f), e.name);
+        EXPECT_EQ(f.length, e.length);
+        EXPECT_EQ(f.parameter_1, e.parameter_1);
+        EXPECT_EQ(f.parameter_2, e.parameter_2);
+        EXPECT_EQ(f.header_block, e.header_block);
+        EXPECT_EQ(f.data_block, e.data_block);
+        ASSERT_GE(f.payload, tap.data());
+        ASSERT_LE(f.payload + f.length, tap.data() + tap.size());
+        EXPECT_EQ(Bytes(f.payload, f.payload + f.length), *e.payload);
+    }
+}
+
+struct RefusedCase {
+    const char* what;
+    Bytes tap;
+    bool headerless_given;
+    TapVerdict verdict;
+    int block;
+    uint32_t expected;
+    uint32_t found;
+};
+
+Bytes with_byte_changed(Bytes b, size_t at, uint8_t x)
+{
+    b[at] ^= x;
+    return b;
+}
+
+Bytes many_files(int count)
+{
+    Bytes tap;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "f" + std::to_string(i);
+        tap = joined({tap, tap_standard_file(3, name.c_str(), 30000, 32768, {uint8_t(i)})});
+    }
+    return tap;
+}
+
+TEST(TapFile, RefusalsNameTheBlockAndWhy)
+{
+    const Bytes code = tap_standard_file(3, "code", 30000, 32768, pattern_bytes(20, 2));  // blocks of 21 and 24 bytes
+    const Bytes header_100 = tap_header_block(3, "short", 100, 30000, 32768);
+    const RefusedCase cases[] = {
+        {"empty file", {}, false, TAP_NO_BLOCKS, 0, 0, 0},
+        {"one byte of a length", {5}, false, TAP_BLOCK_PAST_END, 1, 2, 1},
+        {"length beyond the end", {30, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false, TAP_BLOCK_PAST_END, 1, 32, 12},
+        {"third block cut short", joined({code, {40, 0, 0xFF, 1}}), false, TAP_BLOCK_PAST_END, 3, 42, 4},
+        {"block of length 1", {1, 0, 0xFF}, false, TAP_BLOCK_TOO_SHORT, 1, 2, 1},
+        {"block of length 0", {0, 0}, false, TAP_BLOCK_TOO_SHORT, 1, 2, 0},
+        {"header checksum off", with_byte_changed(code, 20, 0x01), false, TAP_BAD_CHECKSUM, 1, code[20],
+         uint32_t(code[20] ^ 0x01)},
+        {"data byte changed", with_byte_changed(code, 30, 0x80), false, TAP_BAD_CHECKSUM, 2,
+         uint32_t(code[code.size() - 1] ^ 0x80), code[code.size() - 1]},
+        {"header at the end", joined({code, header_100}), false, TAP_HEADER_WITHOUT_DATA, 3, 0, 0},
+        {"header after header", joined({header_100, code}), false, TAP_HEADER_WITHOUT_DATA, 1, 0, 0},
+        {"header before a block flagged 0x42", joined({header_100, tap_block(0x42, pattern_bytes(100, 3))}), false,
+         TAP_HEADER_WITHOUT_DATA, 1, 0, 0},
+        {"data one byte short", joined({header_100, tap_block(0xFF, pattern_bytes(99, 3))}), false,
+         TAP_LENGTH_MISMATCH, 2, 100, 99},
+        {"data one byte long", joined({code, header_100, tap_block(0xFF, pattern_bytes(101, 3))}), false,
+         TAP_LENGTH_MISMATCH, 4, 100, 101},
+        {"data block alone", joined({code, tap_block(0xFF, {1, 2, 3})}), false, TAP_BLOCK_WITHOUT_HEADER, 3, 0, 0xFF},
+        {"flag 0 block of 10 bytes", tap_block(0x00, pattern_bytes(10, 4)), false, TAP_BLOCK_WITHOUT_HEADER, 1, 0,
+         0x00},
+        {"two headerless blocks", joined({tap_block(0xFF, {1}), code, tap_block(0xFF, {2})}), true,
+         TAP_SECOND_HEADERLESS_BLOCK, 4, 1, 0},
+        {"255 files", many_files(255), false, TAP_TOO_MANY_FILES, 509, 254, 0},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeaderlessAs as = {{'x', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 3, 40000, 0};
+        TapReadResult result = read(c.tap, c.headerless_given ? &as : nullptr);
+        EXPECT_EQ(result.verdict, c.verdict);
+        EXPECT_EQ(result.block, c.block);
+        EXPECT_EQ(result.expected, c.expected);
+        EXPECT_EQ(result.found, c.found);
+        EXPECT_EQ(files.count, 0);
+    }
+}
+
+TEST(TapFile, AsManyFilesAsACartridgeHasSectorsAreRead)
+{
+    const Bytes tap = many_files(254);  // the payloads point into it
+    ASSERT_EQ(read(tap).verdict, TAP_DONE);
+    EXPECT_EQ(files.count, 254);
+    EXPECT_EQ(name_of(files.files[253]), "f253      ");
+    EXPECT_EQ(files.files[253].payload[0], 253);
+}
+
+struct HeaderlessCase {
+    const char* what;
+    uint8_t type;
+    uint16_t start_address;
+    uint16_t autostart_line;
+    uint16_t parameter_1;
+    uint16_t parameter_2;
+};
+
+TEST(TapFile, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
+{
+    const Bytes payload = pattern_bytes(300, 5);
+    const HeaderlessCase cases[] = {
+        {"CODE", 3, 40000, 0, 40000, 0xFFFF},
+        {"program with LINE", 0, 0, 100, 100, 300},
+        {"program without LINE", 0, 0, NO_AUTOSTART, 0x8000, 300},
+    };
+    for (const HeaderlessCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeaderlessAs as = {{'l', 'o', 'o', 's', 'e', ' ', ' ', ' ', ' ', ' '}, c.type, c.start_address,
+                           c.autostart_line};
+        // Between two standard files, with a flag a custom loader might use.
+        const Bytes tap = joined({tap_standard_file(3, "before", 1, 2, {9}), tap_block(0x42, payload),
+                                  tap_standard_file(3, "after", 3, 4, {8})});
+        ASSERT_EQ(read(tap, &as).verdict, TAP_DONE);
+        ASSERT_EQ(files.count, 3);
+        const TapFile& f = files.files[1];
+        EXPECT_EQ(name_of(f), "loose     ");
+        EXPECT_EQ(f.type, c.type);
+        EXPECT_EQ(f.length, 300);
+        EXPECT_EQ(f.parameter_1, c.parameter_1);
+        EXPECT_EQ(f.parameter_2, c.parameter_2);
+        EXPECT_EQ(f.header_block, 0);
+        EXPECT_EQ(f.data_block, 3);
+        EXPECT_EQ(Bytes(f.payload, f.payload + f.length), payload);
+        EXPECT_EQ(name_of(files.files[2]), "after     ");
+    }
+}
+
+struct HeaderCase {
+    const char* what;
+    uint8_t type;
+    uint16_t length, parameter_1, parameter_2;
+    uint8_t header[9];
+};
+
+TEST(TapFile, FileHeaderIsTheInverseOfTheExport)
+{
+    const HeaderCase cases[] = {
+        {"program, LINE 10", 0, 704, 10, 704, {0, 0xC0, 0x02, 0x05, 0x5D, 0xC0, 0x02, 0x0A, 0x00}},
+        {"program with variables, LINE 0", 0, 117, 0, 102, {0, 117, 0, 0x05, 0x5D, 102, 0, 0, 0}},
+        {"program, LINE 0x3FFF", 0, 5, 0x3FFF, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0xFF, 0x3F}},
+        {"program, parameter 0x4000", 0, 5, 0x4000, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
+        {"program, parameter 0x8000", 0, 5, 0x8000, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
+        {"program, parameter 0xFFFF", 0, 5, 0xFFFF, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
+        {"CODE", 3, 6912, 16384, 32768, {3, 0x00, 0x1B, 0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF}},
+        {"number array s()", 1, 53, 0x9300, 0xFFFF, {1, 53, 0, 0x00, 0x93, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"character array n$()", 2, 37, 0xCE00, 0, {2, 37, 0, 0x00, 0xCE, 0, 0, 0xFF, 0xFF}},
+        {"unknown type 7", 7, 1, 0x1234, 0x5678, {7, 1, 0, 0x34, 0x12, 0x78, 0x56, 0xFF, 0xFF}},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapFile f = {};
+        f.type = c.type;
+        f.length = c.length;
+        f.parameter_1 = c.parameter_1;
+        f.parameter_2 = c.parameter_2;
+        uint8_t header[FILE_HEADER_SIZE];
+        tap_file_header(f, header);
+        EXPECT_EQ(Bytes(header, header + 9), Bytes(c.header, c.header + 9));
+    }
+}
+
+}  // namespace
