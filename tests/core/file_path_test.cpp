@@ -30,3 +30,13 @@ TEST(FilePath, WidePathsSplitTheSameWay)
     size_t n = folder_part_length(path, std::wcslen(path));
     EXPECT_EQ(std::wstring(path, n), std::wstring(L"C:\\\x039A\x03B1\x03C3\x03AD\x03C4\x03B1\\"));
 }
+
+TEST(FilePath, ExtensionsCompareWithoutCase)
+{
+    struct { const char* path; bool tap; } cases[] = {
+        {"C:\\games\\manic.tap", true}, {"MANIC.TAP", true}, {"x.Tap", true}, {"tap", false},
+        {".tap", true}, {"manic.tap.mdr", false}, {"manic.tzx", false}, {"", false}, {"a.ta", false},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(has_extension(c.path, std::strlen(c.path), ".tap"), c.tap) << c.path;
+}

@@ -89,8 +89,9 @@ TEST_F(SafeWriteTest, a_destination_that_cannot_be_created_is_reported_with_its_
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_dialog_script();
-        if (c.hold)
+        if (c.hold) {
             ASSERT_TRUE(write_file_bytes(c.path, OLD_BYTES));
+        }
         {
             HeldFile holder(c.path, 0);
             ASSERT_EQ(holder.held(), c.hold);
@@ -102,8 +103,9 @@ TEST_F(SafeWriteTest, a_destination_that_cannot_be_created_is_reported_with_its_
             expect_box(c.path, "Error: cannot open file for saving!");
             EXPECT_EQ(files_in(folder), files_before) << "no temporary file is left";
         }
-        if (c.hold)
+        if (c.hold) {
             EXPECT_EQ(read_file_bytes(c.path), OLD_BYTES);
+        }
         expect_script_done();
     }
 }

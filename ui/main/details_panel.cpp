@@ -1,7 +1,6 @@
 // The details panel's controls: fills them from one sector of the image or
 // empties them, and enables the buttons that act on the Selection.
 #include "ui/main/details_panel.h"
-#include "export/file_export.h"
 #include "resources/resource_ids.h"
 #include "ui/main/control_state.h"
 #include "ui/main/label_text.h"
@@ -89,8 +88,8 @@ void clear_details_panel()
 
 void update_file_buttons()
 {
-    enable_control(main_window.save_file_button, selection.selected_file != -1);
-    bool payload = payload_exportable(cartridge_image, catalogue, selection.selected_file);
-    enable_control(main_window.save_payload_button, payload);
-    enable_control(main_window.save_tap_button, payload);
+    FileCommands can = file_commands(cartridge_image, catalogue, selection.selected_file);
+    enable_control(main_window.save_file_button, can.save_file);
+    enable_control(main_window.save_payload_button, can.save_payload);
+    enable_control(main_window.save_tap_button, can.save_tap);
 }

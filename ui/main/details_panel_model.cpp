@@ -1,6 +1,7 @@
 // The details panel's lines and error flags for one sector. Platform-free.
 #include "ui/main/details_panel_model.h"
 #include <cstring>
+#include "export/file_export.h"
 #include "text/number_text.h"
 
 namespace {
@@ -12,6 +13,12 @@ void set_prefix(PanelLine& line, const char* prefix)
 }
 
 }  // namespace
+
+FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file)
+{
+    bool payload = payload_exportable(image, catalogue, selected_file);
+    return {selected_file != -1, payload, payload};
+}
 
 void init_sector_details(SectorDetails& details)
 {

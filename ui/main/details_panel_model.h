@@ -50,6 +50,15 @@ void set_line_number(PanelLine& line, unsigned value);
 // keeps its value: with no text in its line it shows nothing.
 void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags);
 
+// What can be done with the selected file (-1 for none): the three exports of the
+// buttons, and, with the first, renaming and deleting it from the list's menu.
+struct FileCommands {
+    bool save_file;     // any entry, streams and damaged ones too
+    bool save_payload;  // a file whose payload can go out, as payload_exportable says
+    bool save_tap;
+};
+FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file);
+
 // The text of the data-length line: empty for a free sector.
 inline const char* data_length_text(const SectorDetails& details)
 {

@@ -3,6 +3,9 @@
 #include "ui/main/image_file.h"
 #include <commctrl.h>
 #include <cstdio>
+#include <string>
+#include <vector>
+#include "text/file_path.h"
 #include "resources/resource_ids.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/control_state.h"
@@ -12,6 +15,7 @@
 #include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/system_library.h"
+#include "ui/main/tap_files.h"
 #include "ui/main/unsaved_changes.h"
 
 namespace {
@@ -113,14 +117,30 @@ void load_dropped_file(HDROP drop)
     using Finish = void(WINAPI*)(HDROP);
     auto query_file = system_function<QueryFile>("shell32.dll", "DragQueryFileA");
     auto finish = system_function<Finish>("shell32.dll", "DragFinish");
-    char path[MAX_PATH];
-    UINT length = query_file ? query_file(drop, 0, path, MAX_PATH) : 0;
-    // Released before anything else: the path is copied, and a question or a load may
-    // sit in a message box.
+    const UINT dropped = query_file ? query_file(drop, 0xFFFFFFFF, nullptr, 0) : 0;
+    // The names are copied and the drop released before anything else: a question, a
+    // load or an addition may sit in a message box.
+    std::vector<std::string> names;
+    for (UINT i = 0; i < dropped; ++i) {
+        char path[MAX_PATH];
+        if (query_file(drop, i, path, MAX_PATH) != 0)
+            names.push_back(path);
+    }
     if (finish)
         finish(drop);
-    if (length != 0 && may_discard_changes())
-        load_image(path);
+    if (names.empty())
+        return;
+    if (!has_extension(names[0].c_str(), names[0].size(), ".tap")) {
+        // Anything else loads as before: the first file only.
+        if (may_discard_changes())
+            load_image(names[0].c_str());
+        return;
+    }
+    std::vector<const char*> taps;
+    for (const std::string& name : names)
+        if (has_extension(name.c_str(), name.size(), ".tap"))
+            taps.push_back(name.c_str());
+    add_tap_files(taps.data(), int(taps.size()));
 }
 
 bool save_image_file()

@@ -16,8 +16,9 @@ constexpr const char READ_FAILED_TEXT[] = "Cannot read file!";
 void load_image(const char* path);
 // Command 1001: asks about unsaved changes, asks for a file, then load_image.
 void open_image_file();
-// WM_DROPFILES: asks about unsaved changes, then load_image on the first dropped file;
-// releases the drop.
+// WM_DROPFILES: TAP images (the first dropped file named .tap) have their files added to
+// the open cartridge; anything else is loaded as "Open..." would, the first file only,
+// after the question about unsaved changes. Releases the drop.
 void load_dropped_file(HDROP drop);
 // Command 1002: asks for a name and writes the whole image there. True when it was saved.
 bool save_image_file();

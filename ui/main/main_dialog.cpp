@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "ui/editor/data_window.h"
 #include "ui/main/catalogue_list.h"
+#include "ui/main/catalogue_menu.h"
 #include "ui/main/details_panel.h"
 #include "ui/main/export_commands.h"
 #include "ui/main/image_file.h"
@@ -177,6 +178,11 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return colour_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ERASEBKGND:
         return erase_background(dialog, reinterpret_cast<HDC>(wparam));
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wparam) != main_window.catalogue_list)
+            return FALSE;
+        show_catalogue_menu(lparam);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -1,0 +1,157 @@
+#include "ui/main/cartridge_change_model.h"
+#include <cstdio>
+#include "text/spectrum_name.h"
+
+namespace {
+
+constexpr char WRITE_PROTECTED_TEXT[] =
+    "The cartridge is write-protected. Click \"Write protected\" to allow changes.";
+
+// A name as the window shows it, trailing spaces left out.
+const char* shown_name(const uint8_t* name, char (&text)[NAME_TEXT_BUFFER])
+{
+    format_spectrum_name(name, text);
+    int length = 0;
+    for (int i = 0; text[i] != '\0'; ++i)
+        if (text[i] != ' ')
+            length = i + 1;
+    text[length] = '\0';
+    return text;
+}
+
+}  // namespace
+
+const char* tap_refusal_text(const char* path, const TapReadResult& r, char (&text)[CHANGE_TEXT_BUFFER])
+{
+    switch (r.verdict) {
+    case TAP_DONE:
+        text[0] = '\0';
+        break;
+    case TAP_NO_BLOCKS:
+        std::snprintf(text, sizeof text, "%s holds no tape blocks.", path);
+        break;
+    case TAP_BLOCK_PAST_END:
+        std::snprintf(text, sizeof text, "%s: block %d runs past the end of the file (%u bytes where %u are left).",
+                      path, r.block, unsigned(r.expected), unsigned(r.found));
+        break;
+    case TAP_BLOCK_TOO_SHORT:
+        std::snprintf(text, sizeof text, "%s: block %d is %u bytes long, too short for a flag and a checksum.", path,
+                      r.block, unsigned(r.found));
+        break;
+    case TAP_BAD_CHECKSUM:
+        std::snprintf(text, sizeof text, "%s: block %d has the checksum %02X where %02X is right.", path, r.block,
+                      unsigned(r.found), unsigned(r.expected));
+        break;
+    case TAP_HEADER_WITHOUT_DATA:
+        std::snprintf(text, sizeof text, "%s: block %d is a header with no data block after it.", path, r.block);
+        break;
+    case TAP_LENGTH_MISMATCH:
+        std::snprintf(text, sizeof text, "%s: block %d holds %u bytes where its header says %u.", path, r.block,
+                      unsigned(r.found), unsigned(r.expected));
+        break;
+    case TAP_BLOCK_WITHOUT_HEADER:
+    case TAP_SECOND_HEADERLESS_BLOCK:
+        std::snprintf(text, sizeof text, "%s: block %d is a data block without a header, so it has no name.", path,
+                      r.block);
+        break;
+    case TAP_TOO_MANY_FILES:
+        std::snprintf(text, sizeof text, "%s holds more files than a cartridge can (%u).", path, unsigned(r.expected));
+        break;
+    }
+    return text;
+}
+
+const char* tap_too_large_text(const char* path, char (&text)[CHANGE_TEXT_BUFFER])
+{
+    std::snprintf(text, sizeof text, "%s is far larger than a cartridge can hold.", path);
+    return text;
+}
+
+const char* add_refusal_text(const AddResult& r, const NewEntry* entries, const CartridgeImage& image,
+                             const Catalogue& catalogue, char (&text)[CHANGE_TEXT_BUFFER])
+{
+    char name[NAME_TEXT_BUFFER];
+    switch (r.verdict) {
+    case ADD_DONE:
+        text[0] = '\0';
+        break;
+    case ADD_NO_VALID_HEADER:
+        std::snprintf(text, sizeof text, "No sector of the cartridge has a valid header: there is nothing to write on.");
+        break;
+    case ADD_WRITE_PROTECTED:
+        std::snprintf(text, sizeof text, "%s", WRITE_PROTECTED_TEXT);
+        break;
+    case ADD_NAME_TWICE:
+        std::snprintf(text, sizeof text, "\"%s\" comes twice among the files to add.",
+                      shown_name(entries[r.item].name, name));
+        break;
+    case ADD_NAME_TAKEN:
+        std::snprintf(text, sizeof text, "\"%s\" is already on the cartridge.",
+                      shown_name(entry_file_name(image, catalogue, r.other), name));
+        break;
+    case ADD_TOO_LARGE:
+        std::snprintf(text, sizeof text, "\"%s\" needs %d sectors, more than the cartridge's %d.",
+                      shown_name(entries[r.item].name, name), r.needed, r.available);
+        break;
+    case ADD_NOT_ENOUGH_FREE:
+        std::snprintf(text, sizeof text, "The files need %d free sector%s; %d %s free.", r.needed,
+                      r.needed == 1 ? "" : "s", r.available, r.available == 1 ? "is" : "are");
+        break;
+    }
+    return text;
+}
+
+const char* edit_refusal_text(const EditResult& r, const CartridgeImage& image, const Catalogue& catalogue,
+                              char (&text)[CHANGE_TEXT_BUFFER])
+{
+    char name[NAME_TEXT_BUFFER];
+    switch (r.verdict) {
+    case EDIT_DONE:
+        text[0] = '\0';
+        break;
+    case EDIT_NO_SUCH_ENTRY:
+        std::snprintf(text, sizeof text, "No file is selected.");
+        break;
+    case EDIT_NO_VALID_HEADER:
+        std::snprintf(text, sizeof text, "No sector of the cartridge has a valid header.");
+        break;
+    case EDIT_WRITE_PROTECTED:
+        std::snprintf(text, sizeof text, "%s", WRITE_PROTECTED_TEXT);
+        break;
+    case EDIT_NAME_TAKEN:
+        std::snprintf(text, sizeof text, "\"%s\" is already the name of another entry.",
+                      shown_name(entry_file_name(image, catalogue, r.other), name));
+        break;
+    }
+    return text;
+}
+
+const char* name_refusal_text(const NameInput& input, char (&text)[CHANGE_TEXT_BUFFER])
+{
+    switch (input.verdict) {
+    case NAME_INPUT_OK:
+        text[0] = '\0';
+        break;
+    case NAME_INPUT_EMPTY:
+        std::snprintf(text, sizeof text, "A name needs at least one character other than a space.");
+        break;
+    case NAME_INPUT_TOO_LONG:
+        std::snprintf(text, sizeof text, "A name holds at most 10 characters; this one has %d.", input.characters);
+        break;
+    case NAME_INPUT_NOT_UTF8:
+    case NAME_INPUT_BAD_CHARACTER:
+        std::snprintf(text, sizeof text,
+                      "Character %d cannot be stored in a Spectrum name: a name holds letters, digits, the "
+                      "printable signs, \xA3 and \xA9.",
+                      input.position);
+        break;
+    }
+    return text;
+}
+
+const char* delete_question_text(const uint8_t* name, char (&text)[CHANGE_TEXT_BUFFER])
+{
+    char shown[NAME_TEXT_BUFFER];
+    std::snprintf(text, sizeof text, "Delete \"%s\" from the cartridge?", shown_name(name, shown));
+    return text;
+}

@@ -1,0 +1,76 @@
+#include "ui/main/entry_commands.h"
+#include <windows.h>
+#include "image/cartridge_edit.h"
+#include "ui/main/build_catalogue.h"
+#include "ui/main/cartridge_change_model.h"
+#include "ui/main/catalogue_list.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+#include "ui/main/rename_dialog.h"
+
+namespace {
+
+void show_refusal(const char* text)
+{
+    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
+}
+
+// A write-protected cartridge refuses before anything is asked, as a drive would.
+bool refused_as_protected()
+{
+    if (write_protect(cartridge_image) == 0)
+        return false;
+    char text[CHANGE_TEXT_BUFFER];
+    show_refusal(edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
+    return true;
+}
+
+}  // namespace
+
+void entries_changed()
+{
+    if (!image_modified)
+        set_image_modified(true);
+    // The panel shows the changed bytes of the selected sector: frame and panel anew.
+    sector_map_state.framed_sector = MAP_MARKER_STALE;
+    build_catalogue(true);
+}
+
+void rename_selected_entry()
+{
+    const int entry = selection.selected_file;
+    if (entry < 0 || refused_as_protected())
+        return;
+    uint8_t name[SPECTRUM_NAME_LENGTH];
+    if (!ask_entry_name(entry_file_name(cartridge_image, catalogue, entry), name))
+        return;
+    const int first = first_sector(catalogue, entry);
+    EditResult result = rename_entry(cartridge_image, catalogue, entry, name, false);
+    if (result.verdict != EDIT_DONE) {
+        char text[CHANGE_TEXT_BUFFER];
+        show_refusal(edit_refusal_text(result, cartridge_image, catalogue, text));
+        return;
+    }
+    entries_changed();
+    // The renamed file stays selected: found again by its first sector.
+    if (catalogue.sector_owner[first] != 0)
+        select_file_in_list(catalogue.sector_owner[first] - 1);
+}
+
+void delete_selected_entry()
+{
+    const int entry = selection.selected_file;
+    if (entry < 0 || refused_as_protected())
+        return;
+    char text[CHANGE_TEXT_BUFFER];
+    if (MessageBoxA(main_window.main_dialog,
+                    delete_question_text(entry_file_name(cartridge_image, catalogue, entry), text), "Loopcart",
+                    MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
+        return;
+    EditResult result = delete_entry(cartridge_image, catalogue, entry, false);
+    if (result.verdict != EDIT_DONE) {
+        show_refusal(edit_refusal_text(result, cartridge_image, catalogue, text));
+        return;
+    }
+    entries_changed();
+}
