@@ -35,8 +35,7 @@ const char* tap_refusal_text(const char* path, const TapReadResult& r, char (&te
                       path, r.block, unsigned(r.expected), unsigned(r.found));
         break;
     case TAP_BLOCK_TOO_SHORT:
-        std::snprintf(text, sizeof text, "%s: block %d is %u bytes long, too short for a flag and a checksum.", path,
-                      r.block, unsigned(r.found));
+        std::snprintf(text, sizeof text, "%s: block %d is too short to hold a flag and a checksum.", path, r.block);
         break;
     case TAP_BAD_CHECKSUM:
         std::snprintf(text, sizeof text, "%s: block %d has the checksum %02X where %02X is right.", path, r.block,

@@ -1,0 +1,440 @@
+// Changing what the cartridge holds from the window: the catalogue list's right-click
+// menu (its items enabled as the selected file allows), renaming and deleting through it,
+// and TAP images dropped on the window, each with its refusals, through real messages.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+#include "resources/resource_ids.h"
+#include "tests/support/cartridge_builder.h"
+#include "tests/support/export_streams.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main/catalogue_menu.h"
+#include "ui/main/image_file.h"
+#include "ui/main/program_state.h"
+
+#ifndef LOOPCART_SAMPLES_DIR
+#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
+#endif
+
+namespace {
+
+std::string sample(const char* name)
+{
+    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
+}
+
+void load(const std::string& path)
+{
+    load_image(path.c_str());
+    paint_now(main_window.main_dialog);
+}
+
+std::vector<std::string> names_listed()
+{
+    std::vector<std::string> names;
+    for (const std::vector<std::string>& row : list_rows(main_window.catalogue_list))
+        names.push_back(row[2]);
+    return names;
+}
+
+int row_named(const std::string& name)
+{
+    std::vector<std::string> names = names_listed();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return int(i);
+    return -1;
+}
+
+std::string padded(const char* name)
+{
+    std::string text(name);
+    text.resize(10, ' ');
+    return text;
+}
+
+RECT row_rect(int row)
+{
+    RECT r = {};
+    r.left = LVIR_BOUNDS;
+    SendMessageA(main_window.catalogue_list, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
+    return r;
+}
+
+// Keys and dialogs met inside a modal loop (the menu's, the Rename dialog's) are handled
+// from a thread timer, which fires in whichever loop runs.
+std::vector<std::function<bool()>> pending;  // each returns true once it has acted
+UINT_PTR pending_timer;
+DWORD waiting_since;
+
+// An action whose moment never comes fails the test and ends the modal loops it was
+// waiting in, so that no test hangs.
+constexpr DWORD GIVE_UP_MILLISECONDS = 5000;
+
+void give_up()
+{
+    ADD_FAILURE() << pending.size() << " planned action(s) found nothing to act on";
+    pending.clear();
+    EndMenu();
+    if (HWND rename = FindWindowA("#32770", "Rename"))
+        PostMessageA(rename, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CALLBACK act_on_pending(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!pending.empty() && pending.front()()) {
+        pending.erase(pending.begin());
+        waiting_since = GetTickCount();
+    } else if (!pending.empty() && GetTickCount() - waiting_since > GIVE_UP_MILLISECONDS) {
+        give_up();
+    }
+    if (pending.empty() && pending_timer) {
+        KillTimer(nullptr, pending_timer);
+        pending_timer = 0;
+    }
+}
+
+void then(std::function<bool()> action)
+{
+    if (pending.empty())
+        waiting_since = GetTickCount();
+    pending.push_back(std::move(action));
+    if (!pending_timer)
+        pending_timer = SetTimer(nullptr, 0, 20, act_on_pending);
+}
+
+HWND visible_menu()
+{
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// Once the menu is up, its item is chosen by its underlined letter, as with the keyboard.
+void choose_from_menu(char letter)
+{
+    then([letter] {
+        if (!visible_menu())
+            return false;
+        PostMessageA(main_window.main_dialog, WM_CHAR, WPARAM(letter), 1);
+        return true;
+    });
+}
+
+// Once the Rename dialog is up: `text` typed over its name, then OK (or Cancel).
+void answer_rename(const std::string& text, int button = IDOK, std::string* shown = nullptr)
+{
+    then([=] {
+        HWND dialog = FindWindowA("#32770", "Rename");
+        if (!dialog || !IsWindowVisible(dialog))
+            return false;
+        HWND edit = GetDlgItem(dialog, IDC_RENAME_TEXT);
+        if (shown)
+            *shown = window_text(edit);
+        SetWindowTextA(edit, text.c_str());
+        PostMessageA(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+        return true;
+    });
+}
+
+// A left click selects the row alone.
+void select_row(int row)
+{
+    RECT r = row_rect(row);
+    click(main_window.catalogue_list, r.left + 40, (r.top + r.bottom) / 2);
+    paint_now(main_window.main_dialog);
+}
+
+// A right click on the row, as the mouse makes it: the list selects the row, follows the
+// mouse until the button is up again (here queued already, as a quick click leaves it),
+// then asks its parent for the menu, whose modal loop runs until a planned action ends it.
+void right_click_row(int row)
+{
+    if (pending.empty())
+        ADD_FAILURE() << "a right click with nothing planned for its menu";
+    RECT r = row_rect(row);
+    LPARAM at = MAKELPARAM(r.left + 40, (r.top + r.bottom) / 2);
+    PostMessageA(main_window.catalogue_list, WM_RBUTTONUP, 0, at);
+    SendMessageA(main_window.catalogue_list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    pump_messages();
+    paint_now(main_window.main_dialog);
+}
+
+// Bytes of the image outside the given sectors.
+std::vector<uint8_t> bytes_outside(const std::vector<int>& sectors)
+{
+    std::vector<uint8_t> bytes = image_bytes();
+    for (int s : sectors)
+        std::fill(bytes.begin() + SECTOR_SIZE * s, bytes.begin() + SECTOR_SIZE * (s + 1), 0xEE);
+    return bytes;
+}
+
+std::vector<int> chain_of(int file)
+{
+    std::vector<int> sectors;
+    for (int k = 0; k < chain_length(catalogue, file); ++k)
+        sectors.push_back(chain_sector(catalogue, file, k));
+    return sectors;
+}
+
+class EntryCommandsTest : public MainDialogTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(pending.empty()) << pending.size() << " planned action(s) never happened";
+        pending.clear();
+        MainDialogTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(EntryCommandsTest, the_menu_offers_what_the_selected_file_allows)
+{
+    load(sample("healthy.mdr"));
+    struct { const char* row; bool payload; } cases[] = {
+        {nullptr, false},  // nothing selected: every item disabled
+        {"screen", true},
+        {"log", false},    // a stream: raw only
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.row ? c.row : "none");
+        if (c.row)
+            select_row(row_named(padded(c.row)));
+        HMENU menu = load_catalogue_menu();
+        HMENU items = GetSubMenu(menu, 0);
+        auto enabled = [&](int id) { return (GetMenuState(items, UINT(id), MF_BYCOMMAND) & MF_GRAYED) == 0; };
+        bool any = c.row != nullptr;
+        EXPECT_EQ(enabled(IDC_SAVE_FILE), any);
+        EXPECT_EQ(enabled(IDC_SAVE_PAYLOAD), c.payload);
+        EXPECT_EQ(enabled(IDC_SAVE_TAP), c.payload);
+        EXPECT_EQ(enabled(IDM_RENAME), any);
+        EXPECT_EQ(enabled(IDM_DELETE), any);
+        DestroyMenu(menu);
+    }
+}
+
+// The menu's export is the button's: the same save dialog and the same bytes.
+TEST_F(EntryCommandsTest, save_file_to_tap_from_the_menu_writes_what_the_button_writes)
+{
+    load(sample("healthy.mdr"));
+    int row = row_named(padded("demo"));
+    std::string path = test_folder() + "\\demo.tap";
+    choose_from_menu('t');
+    answer_file_dialog(path);
+    right_click_row(row);
+    EXPECT_EQ(read_file_bytes(path), tap_stream(cartridge_image, catalogue, int(list_item_param(main_window.catalogue_list, row))));
+}
+
+TEST_F(EntryCommandsTest, rename_gives_every_sector_of_the_file_its_new_name_and_nothing_else)
+{
+    load(sample("healthy.mdr"));
+    int file = int(list_item_param(main_window.catalogue_list, row_named(padded("screen"))));
+    std::vector<int> chain = chain_of(file);
+    const std::vector<uint8_t> others_before = bytes_outside(chain);
+    std::string shown;
+    choose_from_menu('r');
+    answer_rename("picture", IDOK, &shown);
+    right_click_row(row_named(padded("screen")));
+    EXPECT_EQ(shown, "screen") << "the dialog starts from the name as listed";
+    EXPECT_EQ(row_named(padded("screen")), -1);
+    int renamed = row_named(padded("picture"));
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(selected_list_row(main_window.catalogue_list), renamed) << "the renamed file stays selected";
+    EXPECT_EQ(list_rows(main_window.catalogue_list)[size_t(renamed)][0], " ") << "and undamaged";
+    EXPECT_TRUE(image_modified);
+    EXPECT_TRUE(IsWindowEnabled(main_window.save_button));
+    EXPECT_EQ(bytes_outside(chain), others_before);
+    for (int s : chain)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file_name(sector_at(cartridge_image, s))), 10),
+                  padded("picture"));
+}
+
+TEST_F(EntryCommandsTest, rename_refusals_keep_the_image_as_it_was)
+{
+    load(sample("healthy.mdr"));
+    const std::vector<uint8_t> before = image_bytes();
+
+    // A name the Spectrum cannot store: the box belongs to the dialog, which stays open.
+    std::string box_owner;
+    on_dialog_seen([&](const SeenDialog& d) { box_owner = window_text(d.owner); });
+    choose_from_menu('r');
+    answer_rename("caf\xE9");
+    answer_message_box();
+    answer_rename("anything", IDCANCEL);
+    right_click_row(row_named(padded("scores")));
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, "Character 4 cannot be stored in a Spectrum name: a name holds letters, "
+                                      "digits, the printable signs, \xA3 and \xA9.");
+    EXPECT_EQ(box_owner, "Rename");
+
+    // The name of another entry.
+    // The keyboard's menu key asks for the same menu, below the selected row.
+    start_dialog_script();
+    choose_from_menu('r');
+    answer_rename("demo");
+    answer_message_box();
+    SendMessageA(main_window.catalogue_list, WM_CONTEXTMENU, WPARAM(main_window.catalogue_list), -1);
+    pump_messages();
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, "\"demo\" is already the name of another entry.");
+
+    EXPECT_EQ(image_bytes(), before);
+    EXPECT_FALSE(image_modified);
+}
+
+TEST_F(EntryCommandsTest, delete_asks_first_and_then_frees_every_sector_of_the_file)
+{
+    load(sample("healthy.mdr"));
+    const std::vector<uint8_t> before = image_bytes();
+    int file = int(list_item_param(main_window.catalogue_list, row_named(padded("names"))));
+    std::vector<int> chain = chain_of(file);
+
+    // No: nothing changes.
+    choose_from_menu('d');
+    answer_message_box(IDNO);
+    right_click_row(row_named(padded("names")));
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, "Delete \"names\" from the cartridge?");
+    EXPECT_EQ(seen_dialogs()[0].buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(image_bytes(), before);
+    expect_script_done();
+
+    // Yes: the file is gone and its sectors are free, nothing else touched.
+    start_dialog_script();
+    const std::vector<uint8_t> others_before = bytes_outside(chain);
+    choose_from_menu('d');
+    answer_message_box(IDYES);
+    right_click_row(row_named(padded("names")));
+    EXPECT_EQ(row_named(padded("names")), -1);
+    EXPECT_EQ(names_listed().size(), 5u);
+    for (int s : chain)
+        EXPECT_EQ(catalogue.sector_status[s], SECTOR_FREE | SECTOR_TAKEN) << "sector " << s;
+    EXPECT_EQ(bytes_outside(chain), others_before);
+    EXPECT_TRUE(image_modified);
+}
+
+// A write-protected cartridge refuses before anything is asked.
+TEST_F(EntryCommandsTest, a_write_protected_cartridge_refuses_rename_and_delete)
+{
+    load(sample("protected.mdr"));
+    const std::vector<uint8_t> before = image_bytes();
+    for (char letter : {'r', 'd'}) {
+        SCOPED_TRACE(letter);
+        start_dialog_script();
+        choose_from_menu(letter);
+        answer_message_box();
+        right_click_row(0);
+        ASSERT_EQ(seen_dialogs().size(), 1u);
+        EXPECT_EQ(seen_dialogs()[0].text,
+                  "The cartridge is write-protected. Click \"Write protected\" to allow changes.");
+        expect_script_done();
+    }
+    EXPECT_EQ(image_bytes(), before);
+    EXPECT_FALSE(image_modified);
+}
+
+// ---------------------------------------------------------------------------
+// TAP images dropped on the window
+
+namespace {
+
+// The TAP the window's own export writes for each named file of a sample.
+std::vector<uint8_t> tap_of(const char* sample_name, const std::vector<const char*>& names)
+{
+    load(sample(sample_name));
+    std::vector<uint8_t> tap;
+    for (const char* name : names) {
+        int file = int(list_item_param(main_window.catalogue_list, row_named(padded(name))));
+        std::vector<uint8_t> one = tap_stream(cartridge_image, catalogue, file);
+        tap.insert(tap.end(), one.begin(), one.end());
+    }
+    return tap;
+}
+
+void drop(const std::vector<std::string>& paths)
+{
+    SendMessageA(main_window.main_dialog, WM_DROPFILES, WPARAM(make_drop(paths)), 0);
+    pump_messages();
+    paint_now(main_window.main_dialog);
+}
+
+}  // namespace
+
+TEST_F(EntryCommandsTest, dropped_taps_add_their_files_to_the_open_cartridge)
+{
+    std::string folder = test_folder();
+    std::string first = folder + "\\bars and scores.TAP";  // the extension in any case
+    std::string second = folder + "\\demo.tap";
+    ASSERT_TRUE(write_file_bytes(first, tap_of("healthy.mdr", {"screen", "names"})));
+    ASSERT_TRUE(write_file_bytes(second, tap_of("healthy.mdr", {"demo"})));
+
+    load(sample("protected.mdr"));
+    click(main_window.write_protected_label, 3, 3);  // unprotected: a change of its own, unsaved
+    ASSERT_EQ(write_protect(cartridge_image), 0);
+    const std::vector<uint8_t> tap_first = read_file_bytes(first);
+    drop({first, second});
+    EXPECT_TRUE(seen_dialogs().empty()) << "adding throws nothing away: nothing is asked";
+    // In catalogue order, which follows the sectors: the new records went on the free
+    // sectors from position 0, ahead of the cartridge's own files.
+    std::vector<std::string> listed = names_listed();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{padded("bars"), padded("demo"), padded("names"), padded("scores"),
+                                                 padded("screen")}));
+    for (const std::vector<std::string>& row : list_rows(main_window.catalogue_list))
+        EXPECT_EQ(row[0], " ") << row[2] << " is damaged";
+    EXPECT_TRUE(image_modified);
+    EXPECT_EQ(window_text(main_window.path_label), sample("protected.mdr"));
+    // Exported again, the files give back the TAP they came from.
+    std::vector<uint8_t> again;
+    for (const char* name : {"screen", "names"}) {
+        std::vector<uint8_t> one = tap_stream(cartridge_image, catalogue,
+                                              int(list_item_param(main_window.catalogue_list, row_named(padded(name)))));
+        again.insert(again.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(again, tap_first);
+}
+
+TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
+{
+    std::string folder = test_folder();
+    std::vector<uint8_t> demo = tap_of("healthy.mdr", {"demo"});
+    std::vector<uint8_t> broken = demo;
+    broken[20] ^= 0x01;  // the header's checksum byte
+    struct Case {
+        const char* what;
+        const char* sample_name;
+        std::vector<uint8_t> tap;
+        std::string text;  // after "PATH: " for TAP faults
+    } cases[] = {
+        {"a name already there", "healthy.mdr", demo, "\"demo\" is already on the cartridge."},
+        {"a wrong checksum", "healthy.mdr", broken, "block 1 has the checksum %02X where %02X is right."},
+        {"a write-protected cartridge", "protected.mdr", demo,
+         "The cartridge is write-protected. Click \"Write protected\" to allow changes."},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_dialog_script();
+        std::string path = folder + "\\add.tap";
+        ASSERT_TRUE(write_file_bytes(path, c.tap));
+        load(sample(c.sample_name));
+        const std::vector<uint8_t> before = image_bytes();
+        if (c.tap == broken) {
+            char text[128];
+            std::snprintf(text, sizeof text, c.text.c_str(), broken[20], demo[20]);
+            c.text = path + ": " + text;
+        }
+        answer_message_box();
+        drop({path});
+        ASSERT_EQ(seen_dialogs().size(), 1u);
+        EXPECT_EQ(seen_dialogs()[0].text, c.text);
+        EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONERROR));
+        EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+        EXPECT_EQ(image_bytes(), before);
+        EXPECT_FALSE(image_modified);
+        expect_script_done();
+    }
+}
