@@ -140,6 +140,40 @@ int close_program(RunningProgram& program)
     return int(code);
 }
 
+std::string program_output(const std::wstring& exe, const std::wstring& arguments)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE read_end = nullptr, write_end = nullptr;
+    if (!CreatePipe(&read_end, &write_end, &inherit, 0))
+        return "";
+    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    std::wstring command_line = L"\"" + exe + L"\" " + arguments;
+    std::vector<wchar_t> buffer(command_line.begin(), command_line.end());
+    buffer.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end;
+    startup.hStdError = write_end;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                  nullptr, &startup, &process);
+    CloseHandle(write_end);
+    std::string output;
+    if (started) {
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(read_end, chunk, sizeof chunk, &got, nullptr) && got > 0)
+            output.append(chunk, got);
+        WaitForSingleObject(process.hProcess, 10000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(read_end);
+    return output;
+}
+
 std::wstring windows_path(const std::string& path)
 {
     std::wstring wide(path.begin(), path.end());

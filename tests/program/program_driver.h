@@ -33,6 +33,9 @@ void wait_idle(const RunningProgram& program);
 // within 10 seconds and was stopped).
 int close_program(RunningProgram& program);
 
+// What a console program writes to its standard output, run to its end.
+std::string program_output(const std::wstring& exe, const std::wstring& arguments);
+
 // Paths for the Windows side: a Unix path of the build (under Wine) in its DOS form, the
 // folder of this test program, and an empty folder of its own for the running test.
 std::wstring windows_path(const std::string& path);
