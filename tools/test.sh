@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds every tree (native,
-# sanitizer, MinGW under Wine, fuzzer) and runs all their tests in one ctest run.
+# sanitizer, MinGW under Wine, fuzzer) and the release archives, and runs all their
+# tests in one ctest run.
 # Arguments go to ctest (tools/test.sh -L core). The last line is "N passed, M failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +44,14 @@ if ! cmake --build --preset native -- -k 0 >"$logs/build.log" 2>&1 9>&-; then
     build_failed=1
     say "the build failed; its errors:"
     grep -E -B2 -A12 'error:|FAILED:|CMake Error' "$logs/build.log" | head -n 200
+fi
+
+# The release archives: a test unpacks the zip and starts its programs.
+say "releasing (log: $logs/release.log)"
+if ! bash tools/release.sh >"$logs/release.log" 2>&1 9>&-; then
+    build_failed=1
+    say "tools/release.sh failed; the end of its log:"
+    tail -n 40 "$logs/release.log"
 fi
 
 say "testing"

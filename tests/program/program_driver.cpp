@@ -119,6 +119,34 @@ void wait_idle(const RunningProgram& program)
     WaitForInputIdle(program.process.hProcess, IDLE_TIMEOUT);
 }
 
+::testing::AssertionResult data_window_opens(const RunningProgram& program, int sector)
+{
+    constexpr int VIEW_SECTOR = 1011;
+    constexpr int CELL_WIDTH = 18, CELL_HEIGHT = 13;  // at 96 dots per inch
+    HWND map = FindWindowExW(program.main_window, nullptr, L"S", nullptr);
+    if (!map)
+        return ::testing::AssertionFailure() << "no sector map";
+    LPARAM cell = MAKELPARAM(sector * CELL_WIDTH + CELL_WIDTH / 2, CELL_HEIGHT / 2);
+    PostMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, cell);
+    PostMessageW(map, WM_LBUTTONUP, 0, cell);
+    wait_idle(program);
+    HWND view_sector = GetDlgItem(program.main_window, VIEW_SECTOR);
+    if (!wait_until([&] { return IsWindowEnabled(view_sector) != FALSE; }, 5000))
+        return ::testing::AssertionFailure() << "\"View sector\" stayed disabled";
+    PostMessageW(view_sector, BM_CLICK, 0, 0);
+    HWND data_window = wait_for_dialog(program, L"Data window", 5000);
+    if (data_window) {
+        press_button(program, data_window, IDCANCEL);
+        return ::testing::AssertionSuccess();
+    }
+    HWND box = find_message_box(program);
+    if (!box)
+        return ::testing::AssertionFailure() << "no Data window and no box";
+    std::wstring text = box_text(box);
+    press_button(program, box, IDOK);
+    return ::testing::AssertionFailure() << "no Data window; a box says: " << std::string(text.begin(), text.end());
+}
+
 void press_button(const RunningProgram& program, HWND dialog, int id)
 {
     PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);

@@ -3,6 +3,7 @@
 // that cross processes (WM_GETTEXT, LVM_GETITEMCOUNT, posted clicks).
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,10 @@ std::wstring control_text(HWND dialog, int id);
 std::wstring box_text(HWND box);
 // A click on a button of one of the program's dialogs; returns once the program is idle.
 void press_button(const RunningProgram& program, HWND dialog, int id);
+// Sector `sector` (in the first row of the map) selected with a click on its cell, then
+// "View sector": true when the Data window opened, which is then closed with Cancel; a
+// box in its stead (no font) fails the test with its text and is answered.
+::testing::AssertionResult data_window_opens(const RunningProgram& program, int sector);
 // Waits until the program has handled everything posted to it so far.
 void wait_idle(const RunningProgram& program);
 // Closes the main window as the user does and returns the exit code (-1: it did not end

@@ -166,24 +166,7 @@ TEST(StartedFromAnyFolder, finds_its_font_beside_it_in_a_folder_named_in_greek_o
         ASSERT_TRUE(copy_file(own_folder() + L"cse.fon", folder + L"\\cse.fon"));
         RunningProgram program;
         ASSERT_TRUE(start_program(program, folder + L"\\loopcart.exe", in_quotes(sample("healthy.mdr"))));
-        // Sector 4 selected with a click on its cell, then "View sector".
-        HWND map = FindWindowExW(program.main_window, nullptr, L"S", nullptr);
-        ASSERT_NE(map, nullptr);
-        const int cell_width = 18, cell_height = 13;  // at 96 dots per inch
-        PostMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4 * cell_width + cell_width / 2, cell_height / 2));
-        PostMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(4 * cell_width + cell_width / 2, cell_height / 2));
-        wait_idle(program);
-        HWND view_sector = GetDlgItem(program.main_window, IDC_VIEW_SECTOR);
-        ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(view_sector) != FALSE; }, 5000));
-        PostMessageW(view_sector, BM_CLICK, 0, 0);
-        HWND data_window = wait_for_dialog(program, L"Data window", 5000);
-        HWND box = find_message_box(program);
-        EXPECT_NE(data_window, nullptr) << "no Data window; a box says: "
-                                        << (box ? std::string(box_text(box).begin(), box_text(box).end()) : "nothing");
-        if (data_window)
-            press_button(program, data_window, IDCANCEL);
-        else if (box)
-            press_button(program, box, IDOK);
+        EXPECT_TRUE(data_window_opens(program, 4));
         EXPECT_EQ(close_program(program), 0);
     }
 }
