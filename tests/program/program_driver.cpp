@@ -55,15 +55,16 @@ HWND find_dialog(const RunningProgram& program, const wchar_t* caption, int chil
 
 }  // namespace
 
-bool start_program(RunningProgram& program, const std::wstring& exe, const std::wstring& arguments)
+bool start_program(RunningProgram& program, const std::wstring& exe, const std::wstring& arguments,
+                   const std::wstring& folder)
 {
     std::wstring command_line = L"\"" + exe + L"\" " + arguments;
     std::vector<wchar_t> buffer(command_line.begin(), command_line.end());
     buffer.push_back(L'\0');
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &program.process))
+    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &program.process))
         return false;
     WaitForInputIdle(program.process.hProcess, IDLE_TIMEOUT);
     wait_until([&] { return (program.main_window = find_dialog(program, L"Loopcart", MAIN_WINDOW_LIST)) != nullptr; });

@@ -15,7 +15,9 @@ struct RunningProgram {
 // Starts `exe` with `arguments` (the rest of its command line, quoted as a shell would)
 // and waits until it is idle, its main window shown or a box in front of it. False when it
 // does not start.
-bool start_program(RunningProgram& program, const std::wstring& exe, const std::wstring& arguments);
+// `folder` is its current folder (empty: this program's).
+bool start_program(RunningProgram& program, const std::wstring& exe, const std::wstring& arguments,
+                   const std::wstring& folder = L"");
 // Asks `condition` every 50 ms until it holds or `milliseconds` have passed.
 bool wait_until(const std::function<bool()>& condition, int milliseconds = 10000);
 // A visible dialog of the program with this caption, waited for up to `milliseconds`.

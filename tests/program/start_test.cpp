@@ -81,6 +81,20 @@ TEST(StartedWithACartridge, opens_it_as_open_would)
     EXPECT_EQ(close_program(program), 0);
 }
 
+// A name relative to the current folder, as a shortcut or a console may give it, is shown
+// whole, as "Open..." gives it.
+TEST(StartedWithACartridge, a_relative_name_is_opened_and_shown_whole)
+{
+    RunningProgram program;
+    std::wstring samples = windows_path(LOOPCART_SAMPLES_DIR);
+    ASSERT_TRUE(start_program(program, loopcart_exe(), L"healthy.mdr", samples));
+    EXPECT_EQ(find_message_box(program), nullptr);
+    Shown s = shown(program.main_window);
+    EXPECT_EQ(s.path, sample("healthy.mdr"));
+    EXPECT_EQ(s.rows, 6);
+    EXPECT_EQ(close_program(program), 0);
+}
+
 TEST(StartedWithACartridge, a_path_with_spaces_arrives_whole)
 {
     std::wstring folder = test_folder() + L"\\my cartridges";

@@ -19,8 +19,13 @@ bool to_ansi(const wchar_t* wide, char (&path)[MAX_PATH])
 // its file dialogs give them. A name outside the ANSI code page is reached through its
 // short form, where the file system keeps one; failing that, the load says it cannot open
 // the name as it stands.
-void open_argument(const wchar_t* wide)
+void open_argument(const wchar_t* argument)
 {
+    // A relative name made whole, so that the path label and the question about unsaved
+    // changes name the file as "Open..." would.
+    wchar_t full[MAX_PATH];
+    DWORD full_length = GetFullPathNameW(argument, MAX_PATH, full, nullptr);
+    const wchar_t* wide = full_length > 0 && full_length < MAX_PATH ? full : argument;
     char path[MAX_PATH];
     if (!to_ansi(wide, path)) {
         wchar_t short_path[MAX_PATH];
