@@ -1,0 +1,29 @@
+// loopcart-cli new: a blank cartridge as FORMAT makes one, written to a file
+// that is not there yet, or over one with --force.
+#include <cstdio>
+#include "cli/cartridge_input.h"
+#include "cli/commands.h"
+#include "cli/entry_output.h"
+#include "cli/output_file.h"
+#include "cli/typed_name.h"
+#include "image/blank_cartridge.h"
+
+int run_new(const NewOptions& options)
+{
+    const char* path = options.output.c_str();
+    uint8_t name[SPECTRUM_NAME_LENGTH];
+    if (!name_typed(path, options.name.c_str(), name))
+        return EXIT_TROUBLE;
+    FormatResult format = format_blank_cartridge(cartridge_image, options.sectors, name);
+    if (format.verdict != FORMAT_DONE) {
+        std::fprintf(stderr, "%s: %d sectors: a cartridge has 1 to %d\n", path, format.sector_count,
+                     CARTRIDGE_MAX_SECTORS);
+        return EXIT_TROUBLE;
+    }
+    if (!output_free(path, options.force) || !write_image_file(path, cartridge_image, options.force))
+        return EXIT_TROUBLE;
+    char quoted[QUOTED_NAME_BUFFER];
+    std::printf("%s: new cartridge %s, %d sectors, all free\n", path, quoted_name(name, quoted),
+                cartridge_image.sector_count);
+    return EXIT_FINE;
+}
