@@ -23,7 +23,8 @@ int run_new(const NewOptions& options)
     if (!output_free(path, options.force) || !write_image_file(path, cartridge_image, options.force))
         return EXIT_TROUBLE;
     char quoted[QUOTED_NAME_BUFFER];
-    std::printf("%s: new cartridge %s, %d sectors, all free\n", path, quoted_name(name, quoted),
-                cartridge_image.sector_count);
+    const int sectors = cartridge_image.sector_count;
+    std::printf("%s: new cartridge %s, %d sector%s, all free\n", path, quoted_name(name, quoted), sectors,
+                sectors == 1 ? "" : "s");
     return EXIT_FINE;
 }
