@@ -37,8 +37,9 @@ int refuse_addition(const ChangeOptions& options, const AddResult& result, const
         std::fprintf(stderr, "%s: %s\n", path, WRITE_PROTECTED_WORDS);
         break;
     case ADD_NAME_TWICE:
-        std::fprintf(stderr, "%s: name %s comes twice: %s has it too\n", source_text(sources[result.item], false, source),
-                     quoted_name(entries[result.item].name, name), source_text(sources[result.other], true, other));
+        std::fprintf(stderr, "%s: name %s comes twice: %s has it too\n",
+                     source_text(sources[result.item], false, source), quoted_name(entries[result.item].name, name),
+                     source_text(sources[result.other], true, other));
         break;
     case ADD_NAME_TAKEN:
         std::fprintf(stderr, "%s: name %s (%s) is already on the cartridge as #%d: --replace replaces it\n", path,

@@ -142,7 +142,8 @@ TEST(AddCommand, a_headerless_block_becomes_the_file_described)
         EXPECT_EQ(autostart_normalised(folder.file("back.tap")), autostart_normalised(c.tap));
     }
     CliRun list = folder.run({"list", "c.mdr"});
-    EXPECT_NE(list.out.find("\"\u00A3tune     \"    109 bytes   1 record   Bytes 0,100"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\"\u00A3tune     \"    109 bytes   1 record   Bytes 0,100"), std::string::npos)
+        << list.out;
 }
 
 TEST(AddCommand, refusals_name_the_file_the_block_and_the_numbers)

@@ -29,7 +29,12 @@ std::vector<uint8_t> with_records_cleared(const std::string& path, std::vector<i
 TEST(DeleteCommand, the_entry_picked_becomes_free_sectors)
 {
     ScratchFolder scratch;
-    struct Case { std::string sample; std::vector<std::string> arguments; std::vector<int> positions; std::string line; };
+    struct Case {
+        std::string sample;
+        std::vector<std::string> arguments;
+        std::vector<int> positions;
+        std::string line;
+    };
     const Case cases[] = {
         {"healthy.mdr", {"log"}, {50, 52}, "c.mdr: deleted #5 \"log       \" (2 sectors); 61 of 80 sectors free"},
         {"healthy.mdr", {"#6"}, {60}, "c.mdr: deleted #6 \"bars      \" (1 sector); 60 of 80 sectors free"},
@@ -37,7 +42,8 @@ TEST(DeleteCommand, the_entry_picked_becomes_free_sectors)
          "c.mdr: deleted #2 \"screen    \" (14 sectors); 73 of 80 sectors free"},
         // The second "gap", by number: record 2 alone at position 13.
         {"damaged.mdr", {"#4"}, {13}, "c.mdr: deleted #4 \"gap       \" (1 sector); 44 of 60 sectors free"},
-        {"protected.mdr", {"bars", "--force"}, {6}, "c.mdr: deleted #1 \"bars      \" (1 sector); 23 of 24 sectors free"},
+        {"protected.mdr", {"bars", "--force"}, {6},
+         "c.mdr: deleted #1 \"bars      \" (1 sector); 23 of 24 sectors free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample + " " + c.arguments[0]);

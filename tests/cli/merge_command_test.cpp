@@ -46,7 +46,10 @@ CartridgeImage& made_dump(int start, const std::vector<std::pair<int, Spoil>>& s
 struct Dumps {
     ScratchFolder scratch;
     Dumps() { EXPECT_TRUE(load_image(SAMPLES + "healthy.mdr", healthy)); }
-    void write(const std::string& name, const CartridgeImage& image) { write_bytes(scratch / name, image_bytes(image)); }
+    void write(const std::string& name, const CartridgeImage& image)
+    {
+        write_bytes(scratch / name, image_bytes(image));
+    }
     CliRun run(const std::vector<std::string>& arguments) { return run_cli(arguments, scratch.path); }
 };
 

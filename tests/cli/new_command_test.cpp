@@ -15,8 +15,10 @@ TEST(NewCommand, makes_the_blank_cartridge_of_each_size_and_name)
 {
     struct Case { std::vector<std::string> arguments; int sectors; const char* name; std::string line; };
     const Case cases[] = {
-        {{"new", "a.mdr", "--name", "GAMES"}, 254, "GAMES", "a.mdr: new cartridge \"GAMES     \", 254 sectors, all free"},
-        {{"new", "b.mdr", "--name", "x", "--sectors", "1"}, 1, "x", "b.mdr: new cartridge \"x         \", 1 sector, all free"},
+        {{"new", "a.mdr", "--name", "GAMES"}, 254, "GAMES",
+         "a.mdr: new cartridge \"GAMES     \", 254 sectors, all free"},
+        {{"new", "b.mdr", "--name", "x", "--sectors", "1"}, 1, "x",
+         "b.mdr: new cartridge \"x         \", 1 sector, all free"},
         // £ and © are kept at 0x60 and 0x7F.
         {{"new", "c.mdr", "--sectors", "80", "--name", "\u00A35 \u00A9 0123"}, 80, "\x60" "5 \x7F 0123",
          "c.mdr: new cartridge \"\u00A35 \u00A9 0123 \", 80 sectors, all free"},
@@ -62,7 +64,8 @@ TEST(NewCommand, refusals_write_nothing)
         {{"new", "x.mdr", "--name", "A", "--sectors", "255"}, "x.mdr: 255 sectors: a cartridge has 1 to 254"},
         {{"new", "x.mdr", "--name", "A", "--sectors", "-1"}, "x.mdr: -1 sectors: a cartridge has 1 to 254"},
         {{"new", "x.mdr", "--name", ""}, empty},
-        {{"new", "x.mdr", "--name", "   "}, "x.mdr: name \"   \" is empty: a name needs a character other than a space"},
+        {{"new", "x.mdr", "--name", "   "},
+         "x.mdr: name \"   \" is empty: a name needs a character other than a space"},
         {{"new", "x.mdr", "--name", "ABCDEFGHIJK"}, "x.mdr: name \"ABCDEFGHIJK\" has 11 characters; at most 10 fit"},
         {{"new", "x.mdr", "--name", "a`b"}, "x.mdr: name: character 2, U+0060, cannot be in a Spectrum name"},
         {{"new", "x.mdr", "--name", "caf\u00E9"}, "x.mdr: name: character 4, U+00E9, cannot be in a Spectrum name"},
