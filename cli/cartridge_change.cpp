@@ -46,9 +46,9 @@ int write_change(const ChangeOptions& options, const char* done)
     const char* cartridge = options.cartridge.c_str();
     const bool in_place = options.output.empty();
     const char* path = in_place ? cartridge : options.output.c_str();
-    if (!in_place && !output_free(path, options.force))
-        return EXIT_TROUBLE;
-    if (!write_image_file(path, cartridge_image, in_place || options.force))
+    bool written = in_place ? write_image_file(path, cartridge_image, true)
+                            : write_new_image_file(path, cartridge_image, options.force);
+    if (!written)
         return EXIT_TROUBLE;
     if (in_place)
         std::printf("%s: %s\n", path, done);

@@ -13,7 +13,7 @@ namespace {
 
 MergeReport report;
 
-const char* OVERRIDE_WORDS = "another cartridge? --force merges all the same";
+constexpr const char* OVERRIDE_WORDS = "another cartridge? --force merges all the same";
 
 int refuse_merge(const MergeOptions& options, const MergeResult& r, std::vector<CartridgeImage>& dumps)
 {
@@ -98,7 +98,7 @@ int run_merge(const MergeOptions& options)
     MergeResult result = merge_dumps(list.data(), int(list.size()), options.force, cartridge_image, report);
     if (result.verdict != MERGE_DONE)
         return refuse_merge(options, result, dumps);
-    if (!output_free(output, options.force) || !write_image_file(output, cartridge_image, options.force))
+    if (!write_new_image_file(output, cartridge_image, options.force))
         return EXIT_TROUBLE;
     for (int p = 0; p < report.sector_count; ++p)
         print_position(options, p);

@@ -20,7 +20,7 @@ int run_new(const NewOptions& options)
                      CARTRIDGE_MAX_SECTORS);
         return EXIT_TROUBLE;
     }
-    if (!output_free(path, options.force) || !write_image_file(path, cartridge_image, options.force))
+    if (!write_new_image_file(path, cartridge_image, options.force))
         return EXIT_TROUBLE;
     char quoted[QUOTED_NAME_BUFFER];
     const int sectors = cartridge_image.sector_count;

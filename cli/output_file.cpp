@@ -7,13 +7,18 @@ namespace {
 // One for the program: a command writes one cartridge.
 SafeFile image_file;
 
+bool refuse_existing(const char* path)
+{
+    std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
+    return false;
+}
+
 bool write_failed(const char* path, const IoResult& result)
 {
-    char reason[ERROR_TEXT_BUFFER];
     if (result.status == IO_TARGET_EXISTS)
-        std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
-    else
-        std::fprintf(stderr, "%s: cannot write: %s\n", path, system_error_text(result.error, reason));
+        return refuse_existing(path);
+    char reason[ERROR_TEXT_BUFFER];
+    std::fprintf(stderr, "%s: cannot write: %s\n", path, system_error_text(result.error, reason));
     return false;
 }
 
@@ -21,11 +26,7 @@ bool write_failed(const char* path, const IoResult& result)
 
 bool output_free(const char* path, bool force)
 {
-    if (!force && path_exists(path)) {
-        std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
-        return false;
-    }
-    return true;
+    return force || !path_exists(path) || refuse_existing(path);
 }
 
 bool begin_output(SafeFile& file, const char* path)
@@ -50,4 +51,9 @@ bool write_image_file(const char* path, const CartridgeImage& image, bool replac
 {
     return begin_output(image_file, path) && write_output(image_file, path, image.storage, image_byte_count(image)) &&
            commit_output(image_file, path, replace);
+}
+
+bool write_new_image_file(const char* path, const CartridgeImage& image, bool force)
+{
+    return output_free(path, force) && write_image_file(path, image, force);
 }

@@ -203,6 +203,10 @@ TEST(AddCommand, refusals_name_the_file_the_block_and_the_numbers)
         {{"add", "p.mdr", "two.tap"}, "p.mdr: write-protected: --force writes all the same"},
         {{"add", "e.mdr", "two.tap"}, "e.mdr: no valid header: nothing formatted to write on"},
         {{"add", "c.mdr", "two.tap", "-o", "h.mdr"}, "h.mdr: exists; --force replaces it"},
+        {{"add", "c.mdr", "two.tap", "-o", "nowhere/out.mdr"},
+         "nowhere/out.mdr: cannot write: No such file or directory"},
+        // Everything is written to the temporary before the move onto the folder fails.
+        {{"add", "c.mdr", "two.tap", "-o", "dir", "--force"}, "dir: cannot write: Is a directory"},
     };
     expect_refusals(refusals, f);
     // CLI11's own refusals of options that do not go together.
