@@ -7,12 +7,11 @@
 CartridgeImage cartridge_image;
 Catalogue catalogue;
 
-bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER])
+bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
 {
-    IoResult read = read_cartridge_file(path, cartridge_image);
+    IoResult read = read_cartridge_file(path, image);
     switch (read.status) {
     case IO_OK:
-        build_catalogue_tables(cartridge_image, catalogue);
         return true;
     case IO_NOT_MDR:
         std::snprintf(error, sizeof error, "not an MDR image: %" PRIu64 " bytes is not %d \u00D7 N + 1", read.file_size,
@@ -30,4 +29,12 @@ bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER])
     }
     std::fprintf(stderr, "%s: %s\n", path, error);
     return false;
+}
+
+bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER])
+{
+    if (!read_cartridge(path, cartridge_image, error))
+        return false;
+    build_catalogue_tables(cartridge_image, catalogue);
+    return true;
 }

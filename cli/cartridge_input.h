@@ -9,8 +9,10 @@ extern Catalogue catalogue;
 
 constexpr int INPUT_ERROR_BUFFER = 320;
 
-// Reads `path` into cartridge_image and builds the catalogue. On failure
-// writes "<path>: <reason>" on stderr, leaves the reason in `error` and returns false.
+// Reads `path` into `image`. On failure writes "<path>: <reason>" on
+// stderr, leaves the reason in `error` and returns false.
+bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER]);
+// read_cartridge into cartridge_image, then the catalogue built.
 bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER]);
 
 // True when some sector has a valid header.

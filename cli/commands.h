@@ -5,8 +5,9 @@
 #include <vector>
 #include "image/catalogue_entry.h"
 
-// Exit statuses: every file sound (or every export written), damage found,
-// a file or an export could not be done. A later file never lowers it.
+// Exit statuses: every file sound (or every export or change written), damage
+// found, a file, an export or a change could not be done. A later file never
+// lowers it.
 constexpr int EXIT_FINE = 0;
 constexpr int EXIT_DAMAGE = 1;
 constexpr int EXIT_TROUBLE = 2;
@@ -34,6 +35,67 @@ struct ExportOptions {
     bool force;
 };
 
+// What every command that changes a cartridge takes besides its own words.
+struct ChangeOptions {
+    std::string cartridge;
+    std::string output;  // -o: written there, the cartridge left as it was; empty to change it in place
+    bool force;          // write on a write-protected cartridge, and over an existing output
+};
+
+struct NewOptions {
+    std::string output;
+    std::string name;
+    int sectors;
+    bool force;  // replace an existing file
+};
+
+struct AddTapOptions {
+    ChangeOptions change;
+    std::vector<std::string> taps;
+    bool replace;      // entries of a name being added are replaced
+    std::string name;  // the one headerless block's, empty when none is described
+    int code_start;    // the headerless block is CODE at this address; -1 when not
+    bool program;      // the headerless block is a program
+    int line;          // its autostart line; -1 for none
+};
+
+struct AddStreamOptions {
+    ChangeOptions change;
+    std::string name;
+    std::string file;  // its bytes become the stream
+    bool replace;
+};
+
+struct DeleteOptions {
+    ChangeOptions change;
+    std::string entry;  // a name as listed, or "#N"
+};
+
+struct RenameOptions {
+    ChangeOptions change;
+    std::string entry;  // a name as listed, or "#N"
+    std::string name;
+};
+
+struct LabelOptions {
+    ChangeOptions change;
+    std::string name;
+};
+
+struct MergeOptions {
+    std::string output;
+    std::vector<std::string> dumps;  // the first gives the ring order and write protection
+    bool force;  // merge dumps that look like other cartridges; replace an existing output
+};
+
 int run_list(const ListOptions& options);
 int run_check(const CheckOptions& options);
 int run_export(const ExportOptions& options);
+int run_new(const NewOptions& options);
+int run_add(const AddTapOptions& options);
+int run_add_stream(const AddStreamOptions& options);
+int run_delete(const DeleteOptions& options);
+int run_rename(const RenameOptions& options);
+int run_label(const LabelOptions& options);
+int run_protect(const ChangeOptions& options, bool protect);
+int run_merge(const MergeOptions& options);

@@ -4,23 +4,37 @@
 #include "image/catalogue_entry.h"
 #include "image/damage.h"
 #include "text/damage_text.h"
-#include "text/utf8_name.h"
 
 namespace {
 // One for the program: a damaged entry may give hundreds of reasons.
 DamageReasons damage_reasons;
 }
 
-void put_quoted_name(FILE* out, const uint8_t* name)
+const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER])
 {
     char utf8[NAME_UTF8_BUFFER];
-    std::fprintf(out, "\"%s\"", format_spectrum_name_utf8(name, utf8));
+    std::snprintf(text, sizeof text, "\"%s\"", format_spectrum_name_utf8(name, utf8));
+    return text;
+}
+
+const char* entry_label(int file, char (&text)[ENTRY_LABEL_BUFFER])
+{
+    char name[QUOTED_NAME_BUFFER];
+    std::snprintf(text, sizeof text, "#%d %s", file + 1,
+                  quoted_name(entry_name(cartridge_image, catalogue, file), name));
+    return text;
+}
+
+void put_quoted_name(FILE* out, const uint8_t* name)
+{
+    char text[QUOTED_NAME_BUFFER];
+    std::fputs(quoted_name(name, text), out);
 }
 
 void put_entry_label(FILE* out, int file)
 {
-    std::fprintf(out, "#%d ", file + 1);
-    put_quoted_name(out, entry_name(cartridge_image, catalogue, file));
+    char text[ENTRY_LABEL_BUFFER];
+    std::fputs(entry_label(file, text), out);
 }
 
 void put_damage_reasons(FILE* out, int file)

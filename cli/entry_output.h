@@ -4,9 +4,16 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include "text/utf8_name.h"
+
+constexpr int QUOTED_NAME_BUFFER = NAME_UTF8_BUFFER + 2;
+constexpr int ENTRY_LABEL_BUFFER = 16 + QUOTED_NAME_BUFFER;  // "#254 " and the quoted name, room to spare
+
+const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER]);
+// "#N" with the 1-based catalogue index that list shows and export takes, then the quoted name.
+const char* entry_label(int file, char (&text)[ENTRY_LABEL_BUFFER]);
 
 void put_quoted_name(FILE* out, const uint8_t* name);
-// "#N" with the 1-based catalogue index that list shows and export takes, then the quoted name.
 void put_entry_label(FILE* out, int file);
 // The entry's damage reasons, joined by "; ".
 void put_damage_reasons(FILE* out, int file);

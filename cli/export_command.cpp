@@ -1,11 +1,12 @@
 // loopcart-cli export: a cartridge's files into one TAP, or entries as raw or
 // payload files in a folder. Every refusal is found before anything is
 // written, and every file goes through the safe writer.
-#include <cstdlib>
 #include <cstring>
 #include "cli/cartridge_input.h"
 #include "cli/commands.h"
 #include "cli/entry_output.h"
+#include "cli/entry_pick.h"
+#include "cli/output_file.h"
 #include "export/file_export.h"
 #include "export/output_name.h"
 #include "export/tap_export.h"
@@ -28,14 +29,6 @@ struct Picks {
 };
 
 const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
-
-// "#N", digits only, as list shows the entries; -1 when `text` is a name instead.
-int typed_index(const char* text)
-{
-    if (text[0] != '#' || text[1] == '\0' || std::strspn(text + 1, "0123456789") != std::strlen(text + 1))
-        return -1;
-    return std::strlen(text + 1) > 3 ? CARTRIDGE_MAX_SECTORS + 1 : std::atoi(text + 1);
-}
 
 void complain(const char* path, int file, const char* what)
 {
@@ -91,11 +84,8 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
 {
     for (const std::string& name : options.names) {
         bool found = false;
-        int index = typed_index(name.c_str());
         for (int k = 0; k < catalogue.file_count; ++k) {
-            bool match = index >= 0 ? k + 1 == index
-                                    : name_matches(entry_name(cartridge_image, catalogue, k), name.c_str());
-            if (!match)
+            if (!entry_typed(name.c_str(), k))
                 continue;
             found = true;
             if (!fits(options, k)) {
@@ -109,11 +99,7 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
             }
         }
         if (!found) {
-            if (index >= 0)
-                std::fprintf(stderr, "%s: no entry %s: the catalogue lists %d\n", path, name.c_str(),
-                             catalogue.file_count);
-            else
-                std::fprintf(stderr, "%s: no entry named \"%s\"\n", path, name.c_str());
+            report_no_entry(path, name.c_str());
             picks.refused = true;
         }
     }
@@ -144,21 +130,7 @@ bool output_allowed(const char* cartridge, const char* path, bool force)
         std::fprintf(stderr, "%s: is the cartridge being exported; choose another output\n", path);
         return false;
     }
-    if (!force && path_exists(path)) {
-        std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
-        return false;
-    }
-    return true;
-}
-
-bool write_failed(const char* path, const IoResult& result)
-{
-    char reason[ERROR_TEXT_BUFFER];
-    if (result.status == IO_TARGET_EXISTS)
-        std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
-    else
-        std::fprintf(stderr, "%s: cannot write: %s\n", path, system_error_text(result.error, reason));
-    return false;
+    return output_free(path, force);
 }
 
 // The file's records as the window writes them; false once a write failed (the temporary is gone then).
@@ -168,9 +140,8 @@ bool write_blocks(const char* path, int file, ExportMode mode, int& bytes)
         ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
         if (block.count == 0)
             continue;
-        IoResult r = write_safe_file(output, block.bytes, block.count);
-        if (r.status != IO_OK)
-            return write_failed(path, r);
+        if (!write_output(output, path, block.bytes, block.count))
+            return false;
         bytes += block.count;
     }
     return true;
@@ -180,29 +151,13 @@ bool write_tap_file(const char* path, int file, int& bytes)
 {
     fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
     uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
-    IoResult r = write_safe_file(output, tap_prefix.bytes, TAP_PREFIX_SIZE);
-    if (r.status != IO_OK)
-        return write_failed(path, r);
-    bytes += TAP_PREFIX_SIZE;
-    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes))
+    if (!write_output(output, path, tap_prefix.bytes, TAP_PREFIX_SIZE))
         return false;
-    r = write_safe_file(output, &checksum, 1);
-    if (r.status != IO_OK)
-        return write_failed(path, r);
+    bytes += TAP_PREFIX_SIZE;
+    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes) || !write_output(output, path, &checksum, 1))
+        return false;
     bytes += 1;
     return true;
-}
-
-bool begin_output(const char* path)
-{
-    IoResult r = begin_safe_file(output, path);
-    return r.status == IO_OK || write_failed(path, r);
-}
-
-bool commit_output(const char* path, bool force)
-{
-    IoResult r = commit_safe_file(output, force);
-    return r.status == IO_OK || write_failed(path, r);
 }
 
 int export_tap(const ExportOptions& options, const Picks& picks)
@@ -212,7 +167,7 @@ int export_tap(const ExportOptions& options, const Picks& picks)
         default_tap_path(options.cartridge.c_str(), path);
     else
         std::snprintf(path, sizeof path, "%s", options.output.c_str());
-    if (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(path))
+    if (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(output, path))
         return EXIT_TROUBLE;
     init_tap_prefix(tap_prefix);
     int files = 0;
@@ -224,7 +179,7 @@ int export_tap(const ExportOptions& options, const Picks& picks)
             return EXIT_TROUBLE;
         ++files;
     }
-    if (!commit_output(path, options.force))
+    if (!commit_output(output, path, options.force))
         return EXIT_TROUBLE;
     std::printf("%s: %d file%s, %d bytes\n", path, files, files == 1 ? "" : "s", bytes);
     return EXIT_FINE;
@@ -260,7 +215,8 @@ int export_files(const ExportOptions& options, const Picks& picks)
             continue;
         output_path(folder, output_names.names[named++], path);
         int bytes = 0;
-        if (!begin_output(path) || !write_blocks(path, k, mode, bytes) || !commit_output(path, options.force))
+        if (!begin_output(output, path) || !write_blocks(path, k, mode, bytes) ||
+            !commit_output(output, path, options.force))
             return EXIT_TROUBLE;
         std::printf("%s: ", path);
         put_entry_label(stdout, k);

@@ -138,7 +138,7 @@ void tap_file_header(const TapFile& file, uint8_t (&header)[FILE_HEADER_SIZE])
     write_le16(header + PROGRAM_LENGTH, file.parameter_2);
     write_le16(header + START_ADDRESS, program ? PROGRAM_START_WITH_INTERFACE_1 : file.parameter_1);
     // The export gives a line of 0x4000 or more back as "no autostart"; so is it kept.
-    const uint16_t line = file.parameter_1 < 0x4000 ? file.parameter_1 : NO_AUTOSTART;
+    const uint16_t line = file.parameter_1 < NO_AUTOSTART_FROM ? file.parameter_1 : NO_AUTOSTART;
     write_le16(header + AUTOSTART_LINE, program ? line : FILE_HEADER_UNUSED);
 }
 

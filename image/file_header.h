@@ -15,9 +15,10 @@ constexpr uint8_t FILE_TYPE_CODE = 3;
 // 9-byte FileHeader. `file` may be -1.
 bool has_file_header(const CartridgeImage& image, const Catalogue& catalogue, int file);
 
-// A program starts itself at autostart_line when its high byte is below 0x40;
-// a Spectrum treats 0x4000 and above as no automatic start.
-inline bool program_starts_itself(const uint8_t* header) { return header[AUTOSTART_LINE + 1] < 0x40; }
+// A program starts itself at autostart_line when it is below this; a
+// Spectrum treats 0x4000 and above as no automatic start.
+constexpr uint16_t NO_AUTOSTART_FROM = 0x4000;
+inline bool program_starts_itself(const uint8_t* header) { return autostart_line(header) < NO_AUTOSTART_FROM; }
 
 // An array's name rides in the high byte of start_address, as in a tape
 // header: its low 5 bits + 0x60 give the letter.

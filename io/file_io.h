@@ -14,6 +14,7 @@ enum IoStatus {
     IO_NOT_MDR,         // the size is no MDR image's
     IO_TOO_MANY_SECTORS,
     IO_TARGET_EXISTS,   // a commit that was not to replace found its target taken
+    IO_TOO_LARGE,       // read_input_file: more bytes than the room given, with file_size
 };
 
 struct IoResult {
@@ -28,6 +29,11 @@ struct IoResult {
 IoResult read_cartridge_file(const char* path, CartridgeImage& image);
 // The size test as read_cartridge_file reports it: IO_OK with the sector count, or the refusal.
 IoResult cartridge_file_size(uint64_t file_size);
+
+// A whole file of any kind (a TAP, the bytes of a stream) read into `bytes`,
+// which has room for `capacity`; `count` becomes its size. A larger file is
+// not read: IO_TOO_LARGE with its file_size.
+IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count);
 
 // A file being written: a temporary beside the target, created by
 // begin_safe_file, which replaces the target only on commit_safe_file. Every

@@ -42,35 +42,30 @@ void sync_folder(const char* target)
     }
 }
 
-}  // namespace
-
-IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+// Opens `path` and gives its size. A folder opens for reading on Linux;
+// reading it would fail only later, so it is refused here.
+IoResult open_to_read(const char* path, int& fd, uint64_t& size)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failed(errno);
     struct stat status;
-    if (fstat(fd, &status) != 0) {
-        int error = errno;
+    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error != 0) {
         close(fd);
         return failed(error);
     }
-    // A folder opens for reading on Linux; reading it would fail only later.
-    if (S_ISDIR(status.st_mode)) {
-        close(fd);
-        return failed(EISDIR);
-    }
-    IoResult size = cartridge_file_size(uint64_t(status.st_size));
-    if (size.status != IO_OK) {
-        close(fd);
-        return size;
-    }
-    image.sector_count = size.sector_count;
-    const size_t wanted = size_t(image_byte_count(image));
+    size = uint64_t(status.st_size);
+    return ok();
+}
+
+// Reads `wanted` bytes and closes `fd`. One read takes the whole file; the
+// loop only serves a read that the system cuts short.
+IoResult read_and_close(int fd, uint8_t* bytes, size_t wanted)
+{
     size_t got = 0;
-    // One read takes the whole file; the loop only serves a read that the system cuts short.
     while (got < wanted) {
-        ssize_t n = read(fd, image.storage + got, wanted - got);
+        ssize_t n = read(fd, bytes + got, wanted - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -81,7 +76,39 @@ IoResult read_cartridge_file(const char* path, CartridgeImage& image)
         got += size_t(n);
     }
     close(fd);
-    return size;
+    return ok();
+}
+
+}  // namespace
+
+IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+{
+    int fd;
+    uint64_t file_size;
+    IoResult opened = open_to_read(path, fd, file_size);
+    if (opened.status != IO_OK)
+        return opened;
+    IoResult size = cartridge_file_size(file_size);
+    if (size.status != IO_OK) {
+        close(fd);
+        return size;
+    }
+    image.sector_count = size.sector_count;
+    IoResult read = read_and_close(fd, image.storage, size_t(image_byte_count(image)));
+    return read.status == IO_OK ? size : read;
+}
+
+IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
+{
+    int fd;
+    IoResult opened = open_to_read(path, fd, count);
+    if (opened.status != IO_OK)
+        return opened;
+    if (count > capacity) {
+        close(fd);
+        return {IO_TOO_LARGE, 0, count, 0};
+    }
+    return read_and_close(fd, bytes, size_t(count));
 }
 
 IoResult begin_safe_file(SafeFile& file, const char* target)

@@ -49,37 +49,66 @@ void remove_temporary(SafeFile& file)
     file.temporary[0] = '\0';
 }
 
-}  // namespace
-
-IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+// Opens `path` and gives its size. A folder does not open without
+// FILE_FLAG_BACKUP_SEMANTICS: it fails here with the system's reason.
+IoResult open_to_read(const char* path, HANDLE& file, uint64_t& size)
 {
     wchar_t wide[WIDE_PATH_MAX];
     if (!to_wide(path, wide))
         return failed(ERROR_INVALID_NAME);
-    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                              nullptr);
+    file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failed(GetLastError());
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size)) {
+    LARGE_INTEGER length = {};
+    if (!GetFileSizeEx(file, &length)) {
         DWORD error = GetLastError();
         CloseHandle(file);
         return failed(error);
     }
-    IoResult mdr = cartridge_file_size(uint64_t(size.QuadPart));
+    size = uint64_t(length.QuadPart);
+    return ok();
+}
+
+// Reads `wanted` bytes (less than 4 GiB) in one call and closes `file`.
+IoResult read_and_close(HANDLE file, uint8_t* bytes, DWORD wanted)
+{
+    DWORD got = 0;
+    BOOL read = ReadFile(file, bytes, wanted, &got, nullptr);
+    DWORD error = read ? ERROR_HANDLE_EOF : GetLastError();  // short: it changed while read
+    CloseHandle(file);
+    return read && got == wanted ? ok() : failed(error);
+}
+
+}  // namespace
+
+IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+{
+    HANDLE file;
+    uint64_t file_size;
+    IoResult opened = open_to_read(path, file, file_size);
+    if (opened.status != IO_OK)
+        return opened;
+    IoResult mdr = cartridge_file_size(file_size);
     if (mdr.status != IO_OK) {
         CloseHandle(file);
         return mdr;
     }
     image.sector_count = mdr.sector_count;
-    const DWORD wanted = DWORD(image_byte_count(image));
-    DWORD got = 0;
-    BOOL read = ReadFile(file, image.storage, wanted, &got, nullptr);
-    DWORD error = read ? ERROR_HANDLE_EOF : GetLastError();  // short: it changed while read
-    CloseHandle(file);
-    if (!read || got != wanted)
-        return failed(error);
-    return mdr;
+    IoResult read = read_and_close(file, image.storage, DWORD(image_byte_count(image)));
+    return read.status == IO_OK ? mdr : read;
+}
+
+IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
+{
+    HANDLE file;
+    IoResult opened = open_to_read(path, file, count);
+    if (opened.status != IO_OK)
+        return opened;
+    if (count > capacity || count > 0xFFFFFFFFu) {
+        CloseHandle(file);
+        return {IO_TOO_LARGE, 0, count, 0};
+    }
+    return read_and_close(file, bytes, DWORD(count));
 }
 
 IoResult begin_safe_file(SafeFile& file, const char* target)

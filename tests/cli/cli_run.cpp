@@ -119,3 +119,11 @@ std::vector<std::string> folder_names(const std::string& path)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::map<std::string, std::vector<uint8_t>> folder_files(const std::string& path)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : folder_names(path))
+        files[name] = read_whole_file(path + "/" + name);
+    return files;
+}

@@ -2,6 +2,7 @@
 // files the command-line tests need around it. POSIX only.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 #include "image/cartridge_image.h"
@@ -37,3 +38,6 @@ std::vector<std::string> lines_of(const std::string& text);
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b);
 // The names in a folder, sorted.
 std::vector<std::string> folder_names(const std::string& path);
+// Every file in a folder (not below it) with its bytes: what a refused
+// command must leave as it found, temporaries included.
+std::map<std::string, std::vector<uint8_t>> folder_files(const std::string& path);

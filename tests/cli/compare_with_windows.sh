@@ -18,6 +18,9 @@ cases=0
 # A name beyond ASCII, as a cartridge and in what the exports write.
 unusual="s\u00e4mple \u00a3"
 unusual=$(printf "$unusual")
+# Pound and copyright: the two characters beyond ASCII that a Spectrum name holds.
+pound=$(printf "\u00a3")
+copyright=$(printf "\u00a9")
 
 run_side() {
     local side=$1
@@ -61,6 +64,8 @@ compare() {
 
 all_cartridges=("$samples"/*.mdr "$shared"/*.mdr)
 head -c 545 /dev/zero >"$scratch/545.mdr"
+# Files to add, made once by the native side: both sides read the same bytes.
+"$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null
 
 compare list list "${all_cartridges[@]}"
 compare list-sorted list --sort name "$samples/damaged.mdr" "$samples/healthy.mdr"
@@ -78,6 +83,18 @@ compare refused export "$samples/healthy.mdr" log -o refused.tap
 compare unusual-list list "$unusual.mdr"
 compare unusual-tap export "$unusual.mdr"
 compare help --help
+compare new new made.mdr --name "${pound}5 $copyright" --sectors 30
+compare new-refused new made.mdr --name "$unusual"
+compare add add "$unusual.mdr" "$scratch/healthy.tap" --replace
+compare add-stream add-stream "$unusual.mdr" notes "$samples/README.md" -o streamed.mdr
+compare add-refused add "$samples/protected.mdr" "$scratch/healthy.tap" -o refused.mdr
+compare delete delete "$unusual.mdr" '#5'
+compare rename rename "$unusual.mdr" demo "intro $pound"
+compare label label "$unusual.mdr" "GAMES $copyright" -o labelled.mdr
+compare protect protect "$unusual.mdr"
+compare merge merge -o merged.mdr "$unusual.mdr" "$samples/healthy.mdr"
+compare merge-refused merge -o merged.mdr "$samples/healthy.mdr" "$samples/damaged.mdr"
+compare add-help add --help
 
 echo "$((cases - failures)) of $cases the same"
 [ "$failures" = 0 ]

@@ -106,6 +106,41 @@ TEST(ReadCartridgeFile, a_folder_or_no_file_fails_with_the_systems_reason)
     }
 }
 
+// Any file read whole into the room given, and not read at all when it is larger.
+TEST(ReadInputFile, the_whole_file_when_it_fits)
+{
+    Scratch scratch;
+    constexpr uint64_t ROOM = 1000;
+    struct Case { size_t size; IoStatus status; };
+    const Case cases[] = {{0, IO_OK}, {1, IO_OK}, {999, IO_OK}, {1000, IO_OK}, {1001, IO_TOO_LARGE}, {70000, IO_TOO_LARGE}};
+    for (const Case& c : cases) {
+        std::string path = scratch / "in.tap";
+        std::vector<uint8_t> bytes = counting_bytes(c.size);
+        write_file(path, bytes);
+        std::vector<uint8_t> room(ROOM + 1, 0xEE);
+        uint64_t count = 12345;
+        IoResult r = read_input_file(path.c_str(), room.data(), ROOM, count);
+        EXPECT_EQ(r.status, c.status) << c.size;
+        if (c.status != IO_OK) {
+            EXPECT_EQ(r.file_size, c.size);
+            EXPECT_EQ(room, std::vector<uint8_t>(ROOM + 1, 0xEE)) << "nothing read, size " << c.size;
+            continue;
+        }
+        EXPECT_EQ(count, c.size);
+        EXPECT_EQ(std::vector<uint8_t>(room.begin(), room.begin() + long(c.size)), bytes);
+        EXPECT_EQ(room[c.size], 0xEE) << "read beyond the file, size " << c.size;
+    }
+    for (const char* name : {"folder", "missing.tap"}) {
+        if (std::string(name) == "folder")
+            fs::create_directory(fs::u8path(scratch / name));
+        uint8_t room[16];
+        uint64_t count = 0;
+        IoResult r = read_input_file((scratch / name).c_str(), room, sizeof room, count);
+        EXPECT_EQ(r.status, IO_FAILED) << name;
+        EXPECT_NE(r.error, 0) << name;
+    }
+}
+
 // What a folder holds after each way a safe write can end, one after another
 // on the same target.
 TEST(SafeFile, commit_replaces_only_when_told_and_leaves_nothing_else)

@@ -1,0 +1,137 @@
+// loopcart-cli add: every file of every TAP onto a cartridge in one change.
+// Every TAP is read and checked before the core plans the change; a block
+// without a header goes on only as --name, --code and --program describe it.
+#include <cstdio>
+#include <vector>
+#include "cli/addition_output.h"
+#include "cli/cartridge_input.h"
+#include "cli/input_files.h"
+#include "cli/typed_name.h"
+#include "export/tap_file.h"
+
+namespace {
+
+// One TAP's files at a time; their entries point into the input buffer.
+TapFiles tap_files;
+
+// Where the one headerless block that --name describes was found.
+struct Described {
+    const char* tap;  // null until it is found
+    int block;
+};
+
+// False after a line on stderr when --name's words do not describe a block.
+bool headerless_from_options(const AddTapOptions& options, HeaderlessAs& as)
+{
+    const char* path = options.change.cartridge.c_str();
+    if (options.code_start < 0 && !options.program) {
+        std::fprintf(stderr, "%s: --name needs --code START or --program to say what the block is\n", path);
+        return false;
+    }
+    if (!name_typed(path, options.name.c_str(), as.name))
+        return false;
+    as.type = options.program ? FILE_TYPE_PROGRAM : FILE_TYPE_CODE;
+    as.start_address = options.program ? 0 : uint16_t(options.code_start);
+    as.autostart_line = options.line >= 0 ? uint16_t(options.line) : NO_AUTOSTART;
+    return true;
+}
+
+void report_headerless(const char* tap, const TapReadResult& r, bool describing, const Described& described)
+{
+    if (!describing)
+        std::fprintf(stderr, "%s: block %d has no header (flag 0x%02X): --name NAME with --code START or --program "
+                     "adds it\n", tap, r.block, unsigned(r.found));
+    else
+        std::fprintf(stderr, "%s: block %d has no header, and --name describes block %d of %s\n", tap, r.block,
+                     described.block, described.tap);
+}
+
+void report_tap_refusal(const char* tap, const TapReadResult& r, bool describing, const Described& described)
+{
+    switch (r.verdict) {
+    case TAP_NO_BLOCKS:
+        std::fprintf(stderr, "%s: empty: no TAP blocks\n", tap);
+        break;
+    case TAP_BLOCK_PAST_END:
+        std::fprintf(stderr, "%s: block %d runs past the end: it needs %u bytes, %u are left\n", tap, r.block,
+                     unsigned(r.expected), unsigned(r.found));
+        break;
+    case TAP_BLOCK_TOO_SHORT:
+        std::fprintf(stderr, "%s: block %d: length %u leaves no room for its flag and checksum\n", tap, r.block,
+                     unsigned(r.found));
+        break;
+    case TAP_BAD_CHECKSUM:
+        std::fprintf(stderr, "%s: block %d: checksum 0x%02X, should be 0x%02X\n", tap, r.block, unsigned(r.found),
+                     unsigned(r.expected));
+        break;
+    case TAP_HEADER_WITHOUT_DATA:
+        std::fprintf(stderr, "%s: block %d: a header with no data block after it\n", tap, r.block);
+        break;
+    case TAP_LENGTH_MISMATCH:
+        std::fprintf(stderr, "%s: block %d: %u bytes of data, its header says %u\n", tap, r.block, unsigned(r.found),
+                     unsigned(r.expected));
+        break;
+    case TAP_BLOCK_WITHOUT_HEADER:
+        report_headerless(tap, r, describing, described);
+        break;
+    case TAP_SECOND_HEADERLESS_BLOCK:
+        std::fprintf(stderr, "%s: block %d is a second block without a header; --name describes block %u only\n", tap,
+                     r.block, unsigned(r.expected));
+        break;
+    default:
+        std::fprintf(stderr, "%s: block %d: more than %u files in one TAP\n", tap, r.block, unsigned(r.expected));
+        break;
+    }
+}
+
+}  // namespace
+
+int run_add(const AddTapOptions& options)
+{
+    if (!load_cartridge_to_change(options.change))
+        return EXIT_TROUBLE;
+    const bool describing = !options.name.empty();
+    HeaderlessAs as;
+    if (describing && !headerless_from_options(options, as))
+        return EXIT_TROUBLE;
+
+    std::vector<NewEntry> entries;
+    std::vector<EntrySource> sources;
+    Described described = {nullptr, 0};
+    for (const std::string& tap : options.taps) {
+        const char* path = tap.c_str();
+        int count = 0;
+        const uint8_t* bytes = read_input(path, count);
+        if (!bytes)
+            return EXIT_TROUBLE;
+        // The description serves one block of the whole command, not one per TAP.
+        const HeaderlessAs* headerless = describing && !described.tap ? &as : nullptr;
+        TapReadResult read = read_tap_files(bytes, size_t(count), headerless, tap_files);
+        if (read.verdict != TAP_DONE) {
+            report_tap_refusal(path, read, describing, described);
+            return EXIT_TROUBLE;
+        }
+        for (int i = 0; i < tap_files.count; ++i) {
+            const TapFile& file = tap_files.files[i];
+            entries.emplace_back();
+            new_entry_from_tap_file(file, entries.back());
+            sources.push_back({path, file.header_block != 0 ? file.header_block : file.data_block});
+            if (file.header_block == 0)
+                described = {path, file.data_block};
+        }
+    }
+    if (describing && !described.tap) {
+        std::fprintf(stderr, "%s: --name describes a block without a header, and no TAP given has one\n",
+                     options.change.cartridge.c_str());
+        return EXIT_TROUBLE;
+    }
+
+    AddResult result = add_entries(cartridge_image, catalogue, entries.data(), int(entries.size()),
+                                   {options.replace, options.change.force});
+    if (result.verdict != ADD_DONE)
+        return refuse_addition(options.change, result, entries.data(), sources.data());
+    char what[32];
+    std::snprintf(what, sizeof what, "added %d file%s", int(entries.size()), entries.size() == 1 ? "" : "s");
+    char done[DONE_TEXT_BUFFER];
+    return write_change(options.change, addition_done_text(what, result, done));
+}

@@ -1,0 +1,58 @@
+// Loading, refusing and writing for the commands that change a cartridge.
+#include "cli/cartridge_change.h"
+#include <cstdio>
+#include "cli/cartridge_input.h"
+#include "cli/entry_output.h"
+#include "cli/output_file.h"
+#include "image/cartridge_summary.h"
+
+bool load_cartridge_to_change(const ChangeOptions& options)
+{
+    char error[INPUT_ERROR_BUFFER];
+    return load_cartridge(options.cartridge.c_str(), error);
+}
+
+int refuse_edit(const ChangeOptions& options, const EditResult& result)
+{
+    const char* path = options.cartridge.c_str();
+    char label[ENTRY_LABEL_BUFFER];
+    switch (result.verdict) {
+    case EDIT_WRITE_PROTECTED:
+        std::fprintf(stderr, "%s: %s\n", path, WRITE_PROTECTED_WORDS);
+        break;
+    case EDIT_NO_VALID_HEADER:
+        std::fprintf(stderr, "%s: no valid header: no sector to carry the name\n", path);
+        break;
+    case EDIT_NAME_TAKEN:
+        std::fprintf(stderr, "%s: %s has that name already\n", path, entry_label(result.other, label));
+        break;
+    default:
+        std::fprintf(stderr, "%s: no such entry\n", path);
+        break;
+    }
+    return EXIT_TROUBLE;
+}
+
+const char* free_sectors_text(char (&text)[FREE_SECTORS_BUFFER])
+{
+    build_catalogue_tables(cartridge_image, catalogue);
+    CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
+    std::snprintf(text, sizeof text, "%d of %d sectors free", summary.sectors_free, cartridge_image.sector_count);
+    return text;
+}
+
+int write_change(const ChangeOptions& options, const char* done)
+{
+    const char* cartridge = options.cartridge.c_str();
+    const bool in_place = options.output.empty();
+    const char* path = in_place ? cartridge : options.output.c_str();
+    bool written = in_place ? write_image_file(path, cartridge_image, true)
+                            : write_new_image_file(path, cartridge_image, options.force);
+    if (!written)
+        return EXIT_TROUBLE;
+    if (in_place)
+        std::printf("%s: %s\n", path, done);
+    else
+        std::printf("%s: %s (from %s)\n", path, done, cartridge);
+    return EXIT_FINE;
+}

@@ -1,0 +1,11 @@
+// Entries of the one cartridge picked by what was typed: a name as list
+// shows it (trailing spaces ignored) or "#N" as list numbers them.
+#pragma once
+
+// True when `typed` picks catalogue entry `file`.
+bool entry_typed(const char* typed, int file);
+// "<path>: no entry ..." on stderr, for a `typed` that picks nothing.
+void report_no_entry(const char* path, const char* typed);
+// The one entry `typed` picks, or -1 after a line on stderr: it picks none,
+// or, by name, more than one (then only its number tells them apart).
+int pick_one_entry(const char* path, const char* typed);
