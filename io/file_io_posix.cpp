@@ -1,6 +1,7 @@
 // POSIX files: open/fstat/read, mkstemp beside the target, fsync, rename.
 #include "io/file_io.h"
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,21 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
 {
     file.handle = -1;
     file.temporary[0] = '\0';
+    // A file that is there is replaced where it really lies, with its own permissions, and
+    // only when it could be written in place: a cartridge reached through a symbolic link
+    // stays behind its link, and a file made read-only stays as it is, although a rename
+    // in a writable folder would replace it all the same.
+    char real_target[PATH_MAX];
+    struct stat existing;
+    const bool replacing = stat(target, &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacing) {
+        int probe = open(target, O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            return failed(errno);
+        close(probe);
+        if (realpath(target, real_target))
+            target = real_target;
+    }
     static const char NAME[] = ".loopcart-XXXXXX";
     size_t length = std::strlen(target);
     size_t folder = folder_length(target);
@@ -129,7 +145,7 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
         return failed(errno);
     }
     file.handle = fd;
-    if (fchmod(fd, new_file_mode()) != 0) {
+    if (fchmod(fd, replacing ? existing.st_mode & 07777 : new_file_mode()) != 0) {
         int error = errno;
         abandon_safe_file(file);
         return failed(error);

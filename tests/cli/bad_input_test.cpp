@@ -128,3 +128,35 @@ TEST(BadInput, a_file_without_permission)
 }
 
 }  // namespace
+
+namespace {
+
+// A cartridge made read-only is not rewritten, though the folder would let a rename
+// replace it: the program runs as user 65534 (root writes anything), in a folder that
+// user may write.
+TEST(BadInput, a_read_only_cartridge_is_not_changed_in_place)
+{
+    ScratchFolder scratch;
+    chmod(scratch.path.c_str(), 0777);
+    std::string program = scratch / "loopcart-cli";
+    write_bytes(program, read_whole_file(LOOPCART_CLI));
+    chmod(program.c_str(), 0755);
+    const std::vector<uint8_t> original = read_whole_file(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr");
+    write_bytes(scratch / "kept.mdr", original);
+    chmod((scratch / "kept.mdr").c_str(), 0444);
+
+    std::vector<std::string> prefix;
+    if (geteuid() == 0) {
+        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        CliRun probe = run_cli({"--version"}, scratch.path, prefix, program);
+        if (probe.status != 0)
+            GTEST_SKIP() << "cannot run as user 65534 through setpriv (" << probe.status << "): " << probe.err;
+    }
+    CliRun run = run_cli({"label", "kept.mdr", "NEW"}, scratch.path, prefix, program);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_EQ(read_whole_file(scratch / "kept.mdr"), original);
+    EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"kept.mdr", "loopcart-cli"}));
+}
+
+}  // namespace

@@ -240,3 +240,27 @@ TEST(SameFile, by_identity_not_by_spelling)
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// Replacing a file keeps what the user made of it: its permissions, and a symbolic link
+// that leads to it.
+TEST(SafeFile, a_replaced_file_keeps_its_permissions_and_its_link)
+{
+    Scratch scratch;
+    const std::string real = scratch / "real.mdr";
+    const std::string link = scratch / "link.mdr";
+    write_file(real, {1, 2, 3});
+    fs::permissions(fs::u8path(real), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(fs::u8path(real), fs::u8path(link));
+
+    ASSERT_EQ(begin_safe_file(safe, link.c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(safe, "new", 3).status, IO_OK);
+    ASSERT_EQ(commit_safe_file(safe, true).status, IO_OK);
+
+    EXPECT_TRUE(fs::is_symlink(fs::u8path(link))) << "the link is still a link";
+    EXPECT_EQ(read_file(real), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(fs::status(fs::u8path(real)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"link.mdr", "real.mdr"}));
+}
+#endif
