@@ -45,6 +45,8 @@ struct SafeFile {
     char target[FILE_PATH_MAX];
 };
 
+// Refuses, before anything is written, a target that is there but could not be written
+// in place: a folder, a read-only file, one held without write sharing (Windows).
 IoResult begin_safe_file(SafeFile& file, const char* target);
 IoResult write_safe_file(SafeFile& file, const void* bytes, int count);
 // Flushes the temporary to the disk, closes it and moves it onto the target;

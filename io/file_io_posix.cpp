@@ -119,11 +119,13 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     // A file that is there is replaced where it really lies, with its own permissions, and
     // only when it could be written in place: a cartridge reached through a symbolic link
     // stays behind its link, and a file made read-only stays as it is, although a rename
-    // in a writable folder would replace it all the same.
+    // in a writable folder would replace it all the same. A folder is refused at once.
     char real_target[PATH_MAX];
     struct stat existing;
-    const bool replacing = stat(target, &existing) == 0 && S_ISREG(existing.st_mode);
-    if (replacing) {
+    const bool replacing = stat(target, &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode))
+        return failed(EISDIR);
+    if (replacing && S_ISREG(existing.st_mode)) {
         int probe = open(target, O_WRONLY | O_CLOEXEC);
         if (probe < 0)
             return failed(errno);

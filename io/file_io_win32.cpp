@@ -119,6 +119,19 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     wchar_t wide_target[WIDE_PATH_MAX];
     if (length >= sizeof file.target || !to_wide(target, wide_target))
         return failed(ERROR_INVALID_NAME);
+    // A file that is there must be one this process could write in place: a read-only
+    // file, a folder, or one another program holds without write sharing is refused before
+    // anything is written. The sharing flags only say that this handle does not mind
+    // others; it is closed at once.
+    HANDLE probe = CreateFileW(wide_target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+    } else {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            return failed(error);
+    }
     std::memcpy(file.target, target, length + 1);
     wchar_t folder[WIDE_PATH_MAX];
     folder_of(wide_target, folder);

@@ -189,13 +189,11 @@ TEST(SafeFile, failures_leave_nothing_behind)
     EXPECT_NE(begun.error, 0);
     EXPECT_EQ(write_safe_file(safe, "x", 1).status, IO_FAILED) << "nothing is open";
 
-    // A folder in the target's place: everything is written, the move fails.
+    // A folder in the target's place is refused before anything is written.
     fs::create_directory(fs::u8path(scratch / "taken"));
-    ASSERT_EQ(begin_safe_file(safe, (scratch / "taken").c_str()).status, IO_OK);
-    ASSERT_EQ(write_safe_file(safe, "abc", 3).status, IO_OK);
-    IoResult committed = commit_safe_file(safe, true);
-    EXPECT_EQ(committed.status, IO_FAILED);
-    EXPECT_NE(committed.error, 0);
+    IoResult taken = begin_safe_file(safe, (scratch / "taken").c_str());
+    EXPECT_EQ(taken.status, IO_FAILED);
+    EXPECT_NE(taken.error, 0);
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"taken"});
     EXPECT_TRUE(fs::is_empty(fs::u8path(scratch / "taken")));
 }

@@ -99,7 +99,7 @@ TEST_F(SafeWriteTest, a_destination_that_cannot_be_created_is_reported_with_its_
             answer_message_box();
             SafeWrite write;
             EXPECT_FALSE(begin_safe_write(write, c.path.c_str(), main_window.main_dialog));
-            EXPECT_EQ(write.file, INVALID_HANDLE_VALUE);
+            EXPECT_EQ(write.file.handle, -1);
             expect_box(c.path, "Error: cannot open file for saving!");
             EXPECT_EQ(files_in(folder), files_before) << "no temporary file is left";
         }
@@ -120,13 +120,16 @@ TEST_F(SafeWriteTest, a_failed_write_removes_the_temporary_file)
     ASSERT_TRUE(write_safe_block(write, "first", 5));
     // The temporary file's handle swapped for one that may only read, so the
     // next WriteFile really fails, as on a full disk.
-    CloseHandle(write.file);
-    write.file = CreateFileA(write.temporary, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(write.file, INVALID_HANDLE_VALUE);
+    CloseHandle(HANDLE(write.file.handle));
+    wchar_t temporary[MAX_PATH];
+    MultiByteToWideChar(CP_UTF8, 0, write.file.temporary, -1, temporary, MAX_PATH);
+    HANDLE read_only = CreateFileW(temporary, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(read_only, INVALID_HANDLE_VALUE);
+    write.file.handle = intptr_t(read_only);
     answer_message_box();
     EXPECT_FALSE(write_safe_block(write, "second", 6));
     expect_box("Cannot write to file!", "Error");
-    EXPECT_EQ(write.file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(write.file.handle, -1);
     EXPECT_EQ(read_file_bytes(path), OLD_BYTES);
     EXPECT_EQ(files_in(folder), std::vector<std::string>{"old.bin"});
 }

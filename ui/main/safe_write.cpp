@@ -1,8 +1,7 @@
-// The checks before anything is written, the temporary file beside the destination,
-// and the single move that replaces it.
+// The window's side of the safe writer: its ANSI paths in UTF-8, and each failure told in
+// the window's box.
 #include "ui/main/safe_write.h"
 #include <cstring>
-#include "text/file_path.h"
 
 namespace {
 
@@ -11,52 +10,12 @@ void show_write_failed(const SafeWrite& write)
     MessageBoxA(write.owner, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
 }
 
-// The temporary file must lie in the destination's folder: only a move within
-// one volume can replace the destination in a single step.
-bool destination_folder(const char* destination, char (&folder)[MAX_PATH])
+// The window's paths come from ANSI dialogs; the writer takes UTF-8 on every platform.
+bool ansi_to_utf8(const char* ansi, char (&utf8)[FILE_PATH_MAX])
 {
-    size_t length = folder_part_length(destination, std::strlen(destination));
-    if (length == 0) {
-        std::strcpy(folder, ".");
-        return true;
-    }
-    if (length >= MAX_PATH)
-        return false;
-    std::memcpy(folder, destination, length);
-    folder[length] = '\0';
-    return true;
-}
-
-// An existing destination that could not be opened for writing (read-only,
-// a folder, held by another program without write sharing) is refused before
-// anything is written, as creating it in place would have been. The sharing
-// flags only say that this handle does not mind others; it is closed at once.
-bool destination_writable(const char* destination)
-{
-    HANDLE probe = CreateFileA(destination, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        return true;
-    }
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
-bool create_temporary(SafeWrite& write)
-{
-    char folder[MAX_PATH];
-    if (!destination_folder(write.destination, folder))
-        return false;
-    // GetTempFileNameA creates the file, so the name stays ours until it is removed.
-    if (GetTempFileNameA(folder, "lcw", 0, write.temporary) == 0)
-        return false;
-    write.file = CreateFileA(write.temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    if (write.file == INVALID_HANDLE_VALUE) {
-        DeleteFileA(write.temporary);
-        return false;
-    }
-    return true;
+    wchar_t wide[MAX_PATH];
+    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, MAX_PATH) != 0 &&
+           WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, FILE_PATH_MAX, nullptr, nullptr) != 0;
 }
 
 }  // namespace
@@ -64,15 +23,14 @@ bool create_temporary(SafeWrite& write)
 bool begin_safe_write(SafeWrite& write, const char* destination, HWND owner)
 {
     write.owner = owner;
-    write.file = INVALID_HANDLE_VALUE;
-    write.temporary[0] = '\0';
+    write.file.handle = -1;
+    write.file.temporary[0] = '\0';
     size_t length = std::strlen(destination);
     bool fits = length < MAX_PATH;
-    if (fits)
-        std::memcpy(write.destination, destination, length + 1);
-    else
-        write.destination[0] = '\0';
-    if (!fits || !destination_writable(destination) || !create_temporary(write)) {
+    std::memcpy(write.destination, destination, fits ? length + 1 : 1);
+    write.destination[fits ? length : 0] = '\0';
+    char utf8[FILE_PATH_MAX];
+    if (!fits || !ansi_to_utf8(destination, utf8) || begin_safe_file(write.file, utf8).status != IO_OK) {
         MessageBoxA(owner, destination, SAVE_OPEN_FAILED_CAPTION, MB_ICONERROR | MB_TASKMODAL);
         return false;
     }
@@ -81,46 +39,21 @@ bool begin_safe_write(SafeWrite& write, const char* destination, HWND owner)
 
 bool write_safe_block(SafeWrite& write, const void* bytes, DWORD count)
 {
-    DWORD written = 0;
-    if (write.file != INVALID_HANDLE_VALUE && WriteFile(write.file, bytes, count, &written, nullptr) &&
-        written == count)
+    if (write_safe_file(write.file, bytes, int(count)).status == IO_OK)
         return true;
-    abandon_safe_write(write);
     show_write_failed(write);
     return false;
 }
 
 bool commit_safe_write(SafeWrite& write)
 {
-    if (write.file == INVALID_HANDLE_VALUE) {
-        show_write_failed(write);
-        return false;
-    }
-    // The data reaches the disk before the name moves to it, so a crash in
-    // between leaves the old file, not an empty new one. A file system may
-    // report a failed write only now, or when the file is closed.
-    bool flushed = FlushFileBuffers(write.file) != 0;
-    bool closed = CloseHandle(write.file) != 0;
-    write.file = INVALID_HANDLE_VALUE;
-    if (flushed && closed && MoveFileExA(write.temporary, write.destination,
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        write.temporary[0] = '\0';
+    if (commit_safe_file(write.file, true).status == IO_OK)
         return true;
-    }
-    DeleteFileA(write.temporary);
-    write.temporary[0] = '\0';
     show_write_failed(write);
     return false;
 }
 
 void abandon_safe_write(SafeWrite& write)
 {
-    if (write.file != INVALID_HANDLE_VALUE) {
-        CloseHandle(write.file);
-        write.file = INVALID_HANDLE_VALUE;
-    }
-    if (write.temporary[0] != '\0') {
-        DeleteFileA(write.temporary);
-        write.temporary[0] = '\0';
-    }
+    abandon_safe_file(write.file);
 }

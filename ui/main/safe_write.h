@@ -1,16 +1,17 @@
-// Writing a file without putting the file it replaces at risk: the bytes go to
-// a temporary file beside the destination, which replaces it only when complete.
+// Writing a file from the window without putting the file it replaces at risk, through
+// the program's one safe writer (io/file_io.h: a temporary file beside the destination,
+// which replaces it only when complete), with the window's message boxes.
 #pragma once
 #include <windows.h>
+#include "io/file_io.h"
 
 constexpr const char SAVE_OPEN_FAILED_CAPTION[] = "Error: cannot open file for saving!";
 constexpr const char SAVE_WRITE_FAILED_TEXT[] = "Cannot write to file!";
 
 struct SafeWrite {
-    HWND owner;                     // of every message box: the window whose command writes
-    HANDLE file;                    // the temporary file; INVALID_HANDLE_VALUE when none is open
-    char destination[MAX_PATH];
-    char temporary[MAX_PATH];
+    HWND owner;                  // of every message box: the window whose command writes
+    char destination[MAX_PATH];  // as the user named it (ANSI), for the boxes
+    SafeFile file;               // the temporary beside it; handle -1 when none is open
 };
 
 // Checks that the destination could be written and creates the temporary file.
@@ -18,13 +19,12 @@ struct SafeWrite {
 // "Error: cannot open file for saving!", and returns false with nothing open.
 // `owner` owns this box and every later one of this write.
 bool begin_safe_write(SafeWrite& write, const char* destination, HWND owner);
-// One WriteFile of the whole block. On failure or a short count shows "Cannot
-// write to file!", removes the temporary file and returns false.
+// One write of the whole block. On failure shows "Cannot write to file!", removes the
+// temporary file and returns false.
 bool write_safe_block(SafeWrite& write, const void* bytes, DWORD count);
-// Closes the temporary file and puts it in the destination's place. On failure
-// shows "Cannot write to file!", removes the temporary file and returns false;
-// the destination is then as it was.
+// Puts the temporary file in the destination's place. On failure shows "Cannot write to
+// file!", removes the temporary file and returns false; the destination is then as it was.
 bool commit_safe_write(SafeWrite& write);
-// Closes and removes the temporary file without a message; the destination is
-// as it was. Does nothing when nothing is open.
+// Closes and removes the temporary file without a message; the destination is as it
+// was. Does nothing when nothing is open.
 void abandon_safe_write(SafeWrite& write);
