@@ -100,59 +100,59 @@ TEST(BadInput, the_other_files_are_still_done)
     EXPECT_EQ(array.back()["entries"].size(), 10u);
 }
 
-// As root permissions do not stop reading, so the program runs as user 65534
-// (through setpriv), copied with the files into a folder that user may enter.
+// Permissions stop neither reading nor writing for root, so these tests run the
+// program as user 65534 (through setpriv), copied into the scratch folder, which gets
+// `folder_mode` so that user may enter it. `skip` says why when that cannot work.
+struct UnprivilegedRun {
+    std::string program;
+    std::vector<std::string> prefix;
+    std::string skip;
+};
+
+UnprivilegedRun unprivileged(const ScratchFolder& scratch, mode_t folder_mode)
+{
+    UnprivilegedRun run;
+    chmod(scratch.path.c_str(), folder_mode);
+    run.program = scratch / "loopcart-cli";
+    write_bytes(run.program, read_whole_file(LOOPCART_CLI));
+    chmod(run.program.c_str(), 0755);
+    if (geteuid() == 0) {
+        run.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        CliRun probe = run_cli({"--version"}, scratch.path, run.prefix, run.program);
+        if (probe.status != 0)
+            run.skip = "cannot run as user 65534 through setpriv (" + std::to_string(probe.status) + "): " + probe.err;
+    }
+    return run;
+}
+
 TEST(BadInput, a_file_without_permission)
 {
     ScratchFolder scratch;
-    chmod(scratch.path.c_str(), 0755);
-    std::string program = scratch / "loopcart-cli";
-    write_bytes(program, read_whole_file(LOOPCART_CLI));
-    chmod(program.c_str(), 0755);
+    UnprivilegedRun as = unprivileged(scratch, 0755);
+    if (!as.skip.empty())
+        GTEST_SKIP() << as.skip;
     write_bytes(scratch / "locked.mdr", {0});
     chmod((scratch / "locked.mdr").c_str(), 0);
     write_bytes(scratch / "open.mdr", {0});
     chmod((scratch / "open.mdr").c_str(), 0644);
-
-    std::vector<std::string> prefix;
-    if (geteuid() == 0) {
-        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        CliRun probe = run_cli({"--version"}, scratch.path, prefix, program);
-        if (probe.status != 0)
-            GTEST_SKIP() << "cannot run as user 65534 through setpriv (" << probe.status << "): " << probe.err;
-    }
-    CliRun run = run_cli({"check", "locked.mdr", "open.mdr"}, scratch.path, prefix, program);
+    CliRun run = run_cli({"check", "locked.mdr", "open.mdr"}, scratch.path, as.prefix, as.program);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "locked.mdr: cannot read: Permission denied\n");
     EXPECT_EQ(run.out, "open.mdr: damaged: no valid header, 0 of 0 sectors bad, 0 of 0 entries damaged\n");
 }
 
-}  // namespace
-
-namespace {
-
-// A cartridge made read-only is not rewritten, though the folder would let a rename
-// replace it: the program runs as user 65534 (root writes anything), in a folder that
-// user may write.
+// A cartridge made read-only is not rewritten, though its folder would let a rename
+// replace it.
 TEST(BadInput, a_read_only_cartridge_is_not_changed_in_place)
 {
     ScratchFolder scratch;
-    chmod(scratch.path.c_str(), 0777);
-    std::string program = scratch / "loopcart-cli";
-    write_bytes(program, read_whole_file(LOOPCART_CLI));
-    chmod(program.c_str(), 0755);
+    UnprivilegedRun as = unprivileged(scratch, 0777);
+    if (!as.skip.empty())
+        GTEST_SKIP() << as.skip;
     const std::vector<uint8_t> original = read_whole_file(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr");
     write_bytes(scratch / "kept.mdr", original);
     chmod((scratch / "kept.mdr").c_str(), 0444);
-
-    std::vector<std::string> prefix;
-    if (geteuid() == 0) {
-        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        CliRun probe = run_cli({"--version"}, scratch.path, prefix, program);
-        if (probe.status != 0)
-            GTEST_SKIP() << "cannot run as user 65534 through setpriv (" << probe.status << "): " << probe.err;
-    }
-    CliRun run = run_cli({"label", "kept.mdr", "NEW"}, scratch.path, prefix, program);
+    CliRun run = run_cli({"label", "kept.mdr", "NEW"}, scratch.path, as.prefix, as.program);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_EQ(read_whole_file(scratch / "kept.mdr"), original);
