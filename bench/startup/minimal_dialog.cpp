@@ -1,8 +1,9 @@
-// The yardstick for Loopcart's start-up: the least a dialog program does, a modeless
-// dialog from a template and the message loop, with the same start-up calls the program
-// cannot do without (common controls for its list view).
+// The yardstick for Loopcart's start-up: the least a dialog program does with the main
+// window's template, a modeless dialog and the message loop, with the one start-up call
+// the template needs (common controls for its list view).
 #include <windows.h>
 #include <commctrl.h>
+#include "resource_ids.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(100), nullptr, minimal_dialog_proc, 0);
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, minimal_dialog_proc, 0);
     if (!dialog)
         return -1;
     MSG message = {};

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Start-up of loopcart.exe beside a minimal dialog program, under the same Wine.
 
-Each program is started in turn (alternately, after one warm-up round each) on a private
-X server; the screen is read every few milliseconds until it has not changed for a while.
-For each start it takes the time from launch to the last change (the settled window) and
-how many times the screen changed on the way. Prints the medians and the ratio of the
-times. A benchmark, not a test: run it by hand on a quiet machine,
+The minimal program shows the main window's own template from a dialog procedure that
+does nothing, so the ratio is what Loopcart adds to its dialog. Each program is started
+in turn (alternately, after one warm-up round each) on a private X server; the screen is
+read every few milliseconds until it has not changed for a while. For each start it takes
+the time from launch to the last change (the settled window) and how many times the
+screen changed on the way. Prints the medians and the ratio of the times. A benchmark,
+not a test: run it by hand on a quiet machine,
 
     python3 bench/startup/startup_bench.py [ROUNDS]
 
-It builds the optimised Windows tree (build/windows, as tools/run.sh does) first.
+It measures the programs as released: it builds the release-windows tree first.
 """
 import ctypes
 import ctypes.util
@@ -22,7 +24,7 @@ import sys
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.path.join(ROOT, "build", "windows")
+BUILD = os.path.join(ROOT, "build", "release-windows")
 WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
 SETTLED_AFTER = 1.5  # seconds without a change
 GIVE_UP_AFTER = 30.0
@@ -107,8 +109,8 @@ def measure(screen, exe, env):
 
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 7
-    subprocess.run(["cmake", "--preset", "windows"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "windows", "--target", "loopcart", "minimal_dialog",
+    subprocess.run(["cmake", "--preset", "release-windows"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release-windows", "--target", "loopcart", "minimal_dialog",
                     "wine_prefix"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     start_env = dict(os.environ)
     start_env.pop("DISPLAY", None)

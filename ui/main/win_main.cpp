@@ -14,6 +14,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     if (!dialog)
         return -1;
     act_on_command_line(__argc, __wargv);
+    // Everything painted before the loop first waits: Wine copies the window to the screen
+    // whenever the thread goes idle, and a control painted after that (the panel's etched
+    // lines) would change the window a second time.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     // No TranslateMessage and no accelerators: IsDialogMessageA gives the
     // dialog its keyboard (Tab, the default button, mnemonics).
     MSG message = {};
