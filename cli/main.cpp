@@ -8,6 +8,7 @@
 #include "image/blank_cartridge.h"
 #include "image/file_header.h"
 #include "io/console.h"
+#include "loopcart_version.h"
 
 namespace {
 
