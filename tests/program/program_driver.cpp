@@ -203,25 +203,6 @@ std::string program_output(const std::wstring& exe, const std::wstring& argument
     return output;
 }
 
-std::wstring windows_path(const std::string& path)
-{
-    std::wstring wide(path.begin(), path.end());
-    if (path.empty() || path[0] != '/')
-        return wide;
-    // Wine's own conversion; it names the drive that maps the Unix root.
-    using ToDos = WCHAR*(CDECL*)(const char*);
-    auto to_dos = reinterpret_cast<ToDos>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-    if (!to_dos)
-        return wide;
-    WCHAR* dos = to_dos(path.c_str());
-    if (!dos)
-        return wide;
-    std::wstring result = dos;
-    HeapFree(GetProcessHeap(), 0, dos);
-    return result;
-}
-
 std::wstring own_folder()
 {
     wchar_t path[MAX_PATH] = {};
@@ -234,7 +215,7 @@ std::wstring test_folder()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::wstring folder = windows_path(LOOPCART_TEST_OUTPUT_DIR) + L"\\program\\" + std::wstring(name.begin(), name.end());
+    std::wstring folder = wine_dos_path(LOOPCART_TEST_OUTPUT_DIR) + L"\\program\\" + std::wstring(name.begin(), name.end());
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     return folder;
 }

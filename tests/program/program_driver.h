@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include "tests/support/win32/wine_path.h"
 
 struct RunningProgram {
     PROCESS_INFORMATION process = {};
@@ -43,9 +44,8 @@ int close_program(RunningProgram& program);
 // What a console program writes to its standard output, run to its end.
 std::string program_output(const std::wstring& exe, const std::wstring& arguments);
 
-// Paths for the Windows side: a Unix path of the build (under Wine) in its DOS form, the
-// folder of this test program, and an empty folder of its own for the running test.
-std::wstring windows_path(const std::string& path);
+// Paths for the Windows side: the folder of this test program, and an empty
+// folder of its own for the running test (Unix paths of the build: wine_dos_path).
 std::wstring own_folder();
 std::wstring test_folder();
 bool copy_file(const std::wstring& from, const std::wstring& to);

@@ -13,7 +13,7 @@ namespace {
 std::wstring release_folder()
 {
     const char* folder = std::getenv("LOOPCART_RELEASE_DIR");
-    return folder ? windows_path(folder) : std::wstring();
+    return folder ? wine_dos_path(folder) : std::wstring();
 }
 
 }  // namespace

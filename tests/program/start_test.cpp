@@ -16,7 +16,7 @@ namespace {
 
 std::wstring sample(const char* name)
 {
-    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
+    return wine_dos_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
 }
 
 std::wstring loopcart_exe()
@@ -86,7 +86,7 @@ TEST(StartedWithACartridge, opens_it_as_open_would)
 TEST(StartedWithACartridge, a_relative_name_is_opened_and_shown_whole)
 {
     RunningProgram program;
-    std::wstring samples = windows_path(LOOPCART_SAMPLES_DIR);
+    std::wstring samples = wine_dos_path(LOOPCART_SAMPLES_DIR);
     ASSERT_TRUE(start_program(program, loopcart_exe(), L"healthy.mdr", samples));
     EXPECT_EQ(find_message_box(program), nullptr);
     Shown s = shown(program.main_window);

@@ -7,6 +7,7 @@
 #include <deque>
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
+#include "tests/support/win32/wine_path.h"
 
 #ifndef LOOPCART_TEST_OUTPUT_DIR
 #error "LOOPCART_TEST_OUTPUT_DIR must name a folder the tests may write to"
@@ -578,18 +579,8 @@ std::string windows_path(const std::string& path)
 {
     if (path.empty() || path[0] != '/')
         return path;
-    // Wine's own conversion; it names the drive that maps the Unix root.
-    using ToDos = WCHAR*(CDECL*)(const char*);
-    auto to_dos = reinterpret_cast<ToDos>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-    if (!to_dos)
-        return path;
-    WCHAR* wide = to_dos(path.c_str());
-    if (!wide)
-        return path;
     char text[MAX_PATH * 2] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    HeapFree(GetProcessHeap(), 0, wide);
+    WideCharToMultiByte(CP_ACP, 0, wine_dos_path(path).c_str(), -1, text, sizeof text, nullptr, nullptr);
     return text;
 }
 
