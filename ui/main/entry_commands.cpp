@@ -10,18 +10,13 @@
 
 namespace {
 
-void show_refusal(const char* text)
-{
-    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
-}
-
 // A write-protected cartridge refuses before anything is asked, as a drive would.
 bool refused_as_protected()
 {
     if (write_protect(cartridge_image) == 0)
         return false;
     char text[CHANGE_TEXT_BUFFER];
-    show_refusal(edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
+    show_error_box(edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
     return true;
 }
 
@@ -48,7 +43,7 @@ void rename_selected_entry()
     EditResult result = rename_entry(cartridge_image, catalogue, entry, name, false);
     if (result.verdict != EDIT_DONE) {
         char text[CHANGE_TEXT_BUFFER];
-        show_refusal(edit_refusal_text(result, cartridge_image, catalogue, text));
+        show_error_box(edit_refusal_text(result, cartridge_image, catalogue, text));
         return;
     }
     entries_changed();
@@ -69,7 +64,7 @@ void delete_selected_entry()
         return;
     EditResult result = delete_entry(cartridge_image, catalogue, entry, false);
     if (result.verdict != EDIT_DONE) {
-        show_refusal(edit_refusal_text(result, cartridge_image, catalogue, text));
+        show_error_box(edit_refusal_text(result, cartridge_image, catalogue, text));
         return;
     }
     entries_changed();

@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char MDR_FILTER[] = "MDR files\0*.MDR\0";
 
-void show_error(const char* text)
-{
-    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
-}
-
 void redraw(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
@@ -45,10 +40,20 @@ void read_failed()
     set_label_text(main_window.cartridge_label, "");
     redraw(main_window.write_protected_label);
     invalidate_sector_map();
-    show_error(READ_FAILED_TEXT);
+    show_error_box(READ_FAILED_TEXT);
 }
 
 }  // namespace
+
+void show_error_box(const char* text)
+{
+    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
+}
+
+void show_cannot_open_box(const char* path)
+{
+    MessageBoxA(main_window.main_dialog, path, OPEN_FAILED_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+}
 
 // image_modified, the path label's colour and "Save..." change together.
 void set_image_modified(bool modified)
@@ -63,7 +68,7 @@ void load_image(const char* path)
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        MessageBoxA(main_window.main_dialog, path, OPEN_FAILED_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+        show_cannot_open_box(path);
         return;
     }
     // The whole 64-bit size: a file of 4 GiB and more must not pass on its low 32 bits.
@@ -73,7 +78,7 @@ void load_image(const char* path)
         mdr = check_mdr_size(uint64_t(size.QuadPart));
     if (mdr.verdict != MDR_SIZE_OK) {
         CloseHandle(file);
-        show_error(mdr.verdict == MDR_SIZE_TOO_MANY_SECTORS ? TOO_MANY_SECTORS_TEXT : NOT_MDR_TEXT);
+        show_error_box(mdr.verdict == MDR_SIZE_TOO_MANY_SECTORS ? TOO_MANY_SECTORS_TEXT : NOT_MDR_TEXT);
         return;
     }
 

@@ -10,6 +10,11 @@ constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";
 constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge holds at most 254.";
 constexpr const char READ_FAILED_TEXT[] = "Cannot read file!";
 
+// The main window's boxes for a command that failed: an error in words, and a file
+// that could not be opened (its path as the text).
+void show_error_box(const char* text);
+void show_cannot_open_box(const char* path);
+
 // Reads the MDR file at `path` (at most 259 characters) into the image and
 // rebuilds the catalogue, or shows why it cannot. A file refused before
 // reading leaves the image, catalogue, Selection and image_modified as they were.

@@ -14,17 +14,12 @@ namespace {
 // fit is turned away, and a stray huge file is not read whole.
 constexpr DWORD TAP_SIZE_MAX = 4 * 1024 * 1024;
 
-void show_refusal(const char* text)
-{
-    MessageBoxA(main_window.main_dialog, text, nullptr, MB_ICONERROR | MB_TASKMODAL);
-}
-
 bool read_tap(const char* path, std::vector<uint8_t>& bytes)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        MessageBoxA(main_window.main_dialog, path, OPEN_FAILED_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+        show_cannot_open_box(path);
         return false;
     }
     LARGE_INTEGER size = {};
@@ -38,7 +33,7 @@ bool read_tap(const char* path, std::vector<uint8_t>& bytes)
     CloseHandle(file);
     if (!fits) {
         char text[CHANGE_TEXT_BUFFER];
-        show_refusal(size.QuadPart > LONGLONG(TAP_SIZE_MAX)
+        show_error_box(size.QuadPart > LONGLONG(TAP_SIZE_MAX)
                          ? tap_too_large_text(path, text)
                          : READ_FAILED_TEXT);
         return false;
@@ -60,7 +55,7 @@ void add_tap_files(const char* const* paths, int count)
             return;
         TapReadResult result = read_tap_files(taps[size_t(i)].data(), taps[size_t(i)].size(), nullptr, *files);
         if (result.verdict != TAP_DONE) {
-            show_refusal(tap_refusal_text(paths[i], result, text));
+            show_error_box(tap_refusal_text(paths[i], result, text));
             return;
         }
         for (int f = 0; f < files->count; ++f) {
@@ -71,7 +66,7 @@ void add_tap_files(const char* const* paths, int count)
     }
     AddResult result = add_entries(cartridge_image, catalogue, entries.data(), int(entries.size()), {false, false});
     if (result.verdict != ADD_DONE) {
-        show_refusal(add_refusal_text(result, entries.data(), cartridge_image, catalogue, text));
+        show_error_box(add_refusal_text(result, entries.data(), cartridge_image, catalogue, text));
         return;
     }
     entries_changed();
