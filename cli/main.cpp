@@ -26,6 +26,7 @@ void add_change(CLI::App& command, ChangeOptions& change, const char* force_help
     command.add_flag("--force", change.force, force_help);
 }
 
+constexpr const char* ENTRY_HELP = "The entry by name as listed, or by number: '#3'";
 constexpr const char* FORCE_CHANGE = "Write on a write-protected cartridge, and replace an existing OUT.mdr";
 constexpr const char* FORCE_OUTPUT = "Replace an existing OUT.mdr";
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
     DeleteOptions deleting = {{}, {}};
     CLI::App* delete_command = app.add_subcommand("delete", "Delete an entry; its sectors become free");
     add_change(*delete_command, deleting.change, FORCE_CHANGE);
-    delete_command->add_option("NAME", deleting.entry, "The entry by name as listed, or by number: '#3'")
+    delete_command->add_option("NAME", deleting.entry, ENTRY_HELP)
         ->required()
         ->type_name("");
     delete_command->footer("Example: loopcart-cli delete games.mdr '#3'");
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
     RenameOptions renaming = {{}, {}, {}};
     CLI::App* rename_command = app.add_subcommand("rename", "Give an entry another name");
     add_change(*rename_command, renaming.change, FORCE_CHANGE);
-    rename_command->add_option("OLD", renaming.entry, "The entry by name as listed, or by number: '#3'")
+    rename_command->add_option("OLD", renaming.entry, ENTRY_HELP)
         ->required()
         ->type_name("");
     rename_command->add_option("NEW", renaming.name, "Its new name")->required()->type_name("");

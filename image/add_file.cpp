@@ -79,7 +79,7 @@ AddResult add_entries(CartridgeImage& image, const Catalogue& catalogue, const N
 {
     if (catalogue.name_sector < 0)
         return {ADD_NO_VALID_HEADER, -1, -1, 0, 0, 0};
-    if (write_protect(image) != 0 && !options.force)
+    if (refused_for_protection(image, options.force))
         return {ADD_WRITE_PROTECTED, -1, -1, 0, 0, 0};
 
     bool replaced[CARTRIDGE_MAX_SECTORS] = {};

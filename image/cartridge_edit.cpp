@@ -5,11 +5,6 @@
 
 namespace {
 
-bool refused_for_protection(const CartridgeImage& image, bool force)
-{
-    return write_protect(image) != 0 && !force;
-}
-
 bool valid_entry(const Catalogue& catalogue, int entry) { return entry >= 0 && entry < catalogue.file_count; }
 
 // The checksum `old_checksum` of bytes that summed to `old_sum` now sum to

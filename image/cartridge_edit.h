@@ -27,6 +27,12 @@ inline const uint8_t* entry_file_name(const CartridgeImage& image, const Catalog
 // The first catalogue entry but `except` whose file_name is these 10 bytes, or -1.
 int entry_named(const CartridgeImage& image, const Catalogue& catalogue, const uint8_t* name, int except = -1);
 
+// A write-protected cartridge refuses every change, as a drive does, unless forced.
+inline bool refused_for_protection(const CartridgeImage& image, bool force)
+{
+    return write_protect(image) != 0 && !force;
+}
+
 // Makes every sector of the entry's chain a free sector as FORMAT leaves it
 // (clear_record); headers untouched, so a sector with an invalid header stays
 // bad. Returns the sectors written. No checks: the edits below make them.

@@ -13,7 +13,7 @@ namespace {
 // A write-protected cartridge refuses before anything is asked, as a drive would.
 bool refused_as_protected()
 {
-    if (write_protect(cartridge_image) == 0)
+    if (!refused_for_protection(cartridge_image, false))
         return false;
     char text[CHANGE_TEXT_BUFFER];
     show_error_box(edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
