@@ -12,6 +12,7 @@
 #include "export/tap_export.h"
 #include "image/file_header.h"
 #include "io/file_io.h"
+#include "text/file_path.h"
 #include "text/spectrum_name.h"
 #include "text/utf8_name.h"
 
@@ -109,9 +110,7 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
 void default_tap_path(const char* cartridge, char (&path)[FILE_PATH_MAX])
 {
     size_t length = std::strlen(cartridge);
-    const char* extension = length >= 4 ? cartridge + length - 4 : "";
-    bool mdr = extension[0] == '.' && (extension[1] | 0x20) == 'm' && (extension[2] | 0x20) == 'd' &&
-               (extension[3] | 0x20) == 'r';
+    bool mdr = has_extension(cartridge, length, ".mdr");
     std::snprintf(path, sizeof path, "%.*s.tap", int(mdr ? length - 4 : length), cartridge);
 }
 
