@@ -18,7 +18,15 @@ static_assert(sizeof DAMAGE_KIND_KEYS / sizeof DAMAGE_KIND_KEYS[0] == DAMAGE_STA
 // For the JSON; one for the program, like the one behind put_damage_reasons.
 DamageReasons damage_reasons;
 
-bool is_bad(int sector) { return (catalogue.sector_status[sector] & SECTOR_BAD) != 0; }
+bool is_mark(int sector) { return is_format_mark(sector_at(cartridge_image, sector)); }
+// Bad and worth reporting as damage: the FORMAT mark fails its data checksum by design.
+bool is_bad(int sector) { return (catalogue.sector_status[sector] & SECTOR_BAD) != 0 && !is_mark(sector); }
+
+void print_format_mark(const char* path, int sector)
+{
+    std::printf("%s: sector %d (number %d): the mark FORMAT leaves, not damage\n", path, sector,
+                sector_number(sector_at(cartridge_image, sector)));
+}
 
 void print_bad_sector(const char* path, int sector)
 {
@@ -46,9 +54,11 @@ void print_damaged_entry(const char* path, int file)
 
 void print_summary(const char* path, const CartridgeSummary& s)
 {
-    std::printf("%s: %s: %s%d of %d sectors bad, %d of %d entries damaged\n", path,
+    std::printf("%s: %s: %s%d of %d sectors bad, %d of %d entries damaged", path,
                 cartridge_sound(s) ? "sound" : "damaged", s.named ? "" : "no valid header, ", s.sectors_bad,
                 cartridge_image.sector_count, s.damaged_entries, catalogue.file_count);
+    put_format_marks(stdout, s.format_marks);
+    std::putchar('\n');
 }
 
 nlohmann::ordered_json or_null(bool present, int value)
@@ -82,6 +92,10 @@ nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& 
                 faults.push_back(SECTOR_FAULT_NAMES[bit]);
         bad.push_back({{"sector", i}, {"number", sector_number(sector)}, {"faults", std::move(faults)}});
     }
+    nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+    for (int i = 0; i < cartridge_image.sector_count; ++i)
+        if (is_mark(i))
+            marks.push_back({{"sector", i}, {"number", sector_number(sector_at(cartridge_image, i))}});
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int k = 0; k < catalogue.file_count; ++k) {
         if (!damaged(cartridge_image, catalogue, k))
@@ -104,9 +118,11 @@ nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& 
         {"valid_header", s.named},
         {"sectors", cartridge_image.sector_count},
         {"sectors_bad", s.sectors_bad},
+        {"format_marks", s.format_marks},
         {"entry_count", catalogue.file_count},
         {"damaged_entry_count", s.damaged_entries},
         {"bad_sectors", std::move(bad)},
+        {"format_mark_sectors", std::move(marks)},
         {"damaged_entries", std::move(entries)},
     };
 }
@@ -121,9 +137,12 @@ int run_check(const CheckOptions& options)
             put_json_element(cartridge_json(path, summary));
         } else {
             if (!options.quiet) {
-                for (int i = 0; i < cartridge_image.sector_count; ++i)
-                    if (is_bad(i))
+                for (int i = 0; i < cartridge_image.sector_count; ++i) {
+                    if (is_mark(i))
+                        print_format_mark(path, i);
+                    else if (is_bad(i))
                         print_bad_sector(path, i);
+                }
                 for (int k = 0; k < catalogue.file_count; ++k)
                     if (damaged(cartridge_image, catalogue, k))
                         print_damaged_entry(path, k);

@@ -45,3 +45,9 @@ void put_damage_reasons(FILE* out, int file)
         std::fprintf(out, "%s%s", i ? "; " : "", damage_reason_text(damage_reasons.reasons[i], text));
     }
 }
+
+void put_format_marks(FILE* out, int marks)
+{
+    if (marks > 0)
+        std::fprintf(out, ", %d FORMAT mark%s", marks, marks == 1 ? "" : "s");
+}

@@ -17,3 +17,6 @@ void put_quoted_name(FILE* out, const uint8_t* name);
 void put_entry_label(FILE* out, int file);
 // The entry's damage reasons, joined by "; ".
 void put_damage_reasons(FILE* out, int file);
+// ", 1 FORMAT mark" after a count of bad sectors; nothing when there is none,
+// so a cartridge without one reads as it always has.
+void put_format_marks(FILE* out, int marks);

@@ -39,8 +39,10 @@ void print_cartridge_line(const char* path, const CartridgeSummary& s)
     else
         std::fputs("no valid header", stdout);
     const char* protection = write_protect(cartridge_image) ? "write-protected" : "not write-protected";
-    std::printf(", %d sectors: %d in use, %d free, %d bad, %s\n", cartridge_image.sector_count, s.sectors_in_use,
-                s.sectors_free, s.sectors_bad, protection);
+    std::printf(", %d sectors: %d in use, %d free, %d bad", cartridge_image.sector_count, s.sectors_in_use,
+                s.sectors_free, s.sectors_bad);
+    put_format_marks(stdout, s.format_marks);
+    std::printf(", %s\n", protection);
 }
 
 void print_entry_line(int file)
@@ -98,6 +100,7 @@ nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& 
     j["sectors_in_use"] = s.sectors_in_use;
     j["sectors_free"] = s.sectors_free;
     j["sectors_bad"] = s.sectors_bad;
+    j["format_marks"] = s.format_marks;
     j["write_protected"] = write_protect(cartridge_image) != 0;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int i = 0; i < catalogue.file_count; ++i) {

@@ -73,6 +73,20 @@ bool data_checksum_valid(const uint8_t* sector)
     return data_checksum(sector) == sum_mod_255(sector + DATA, SECTOR_DATA_SIZE);
 }
 
+bool is_format_mark(const uint8_t* sector)
+{
+    if (!header_valid(sector) || !record_checksum_valid(sector) || record_flag(sector) != RECORD_FLAG_EOF ||
+        record_number(sector) != 0 || record_length(sector) != 0 || data_checksum(sector) != FORMAT_MARK_FILL)
+        return false;
+    for (int i = 0; i < SPECTRUM_NAME_LENGTH; ++i)
+        if (file_name(sector)[i] != 0)
+            return false;
+    for (int i = 0; i < SECTOR_DATA_SIZE; ++i)
+        if (sector_data(sector)[i] != FORMAT_MARK_FILL)
+            return false;
+    return true;
+}
+
 MdrSize check_mdr_size(uint64_t file_size)
 {
     // Beyond 32 bits no MDR file can exist; its low 32 bits must not make it look like one.

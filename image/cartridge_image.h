@@ -100,6 +100,14 @@ bool record_descriptor_valid(const uint8_t* sector);
 bool record_length_valid(const uint8_t* sector);
 bool data_checksum_valid(const uint8_t* sector);
 
+// The sector an Interface 1's FORMAT leaves (on the highest sector number):
+// a valid header, record_flag exactly RECORD_FLAG_EOF, record number and
+// length 0, a name of ten zero bytes with its right checksum, and all 512
+// data bytes and the data checksum byte FORMAT_MARK_FILL, a checksum that
+// fails. It belongs to no file and is no damage. Exactly this, nothing looser.
+constexpr uint8_t FORMAT_MARK_FILL = 0xFC;
+bool is_format_mark(const uint8_t* sector);
+
 // The size test of an MDR file: size - 1 must be a multiple of SECTOR_SIZE.
 enum MdrSizeVerdict { MDR_SIZE_OK, MDR_SIZE_NOT_MDR, MDR_SIZE_TOO_MANY_SECTORS };
 struct MdrSize {

@@ -3,10 +3,12 @@
 
 CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogue& catalogue)
 {
-    CartridgeSummary s = {catalogue.name_sector >= 0, 0, 0, 0, 0};
+    CartridgeSummary s = {catalogue.name_sector >= 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < image.sector_count; ++i) {
         uint8_t status = catalogue.sector_status[i];
-        if (status & SECTOR_BAD)
+        if (is_format_mark(sector_at(image, i)))
+            ++s.format_marks;
+        else if (status & SECTOR_BAD)
             ++s.sectors_bad;
         else if (status & SECTOR_FREE)
             ++s.sectors_free;

@@ -1,5 +1,5 @@
-// A cartridge in a few numbers: sectors in use, free and bad, damaged
-// entries, and whether it is sound. Platform-free.
+// A cartridge in a few numbers: sectors in use, free and bad, FORMAT marks,
+// damaged entries, and whether it is sound. Platform-free.
 #pragma once
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
@@ -8,7 +8,8 @@ struct CartridgeSummary {
     bool named;           // some sector has a valid header
     int sectors_in_use;   // in a chain and not bad
     int sectors_free;
-    int sectors_bad;      // every sector when none is named
+    int sectors_bad;      // every sector when none is named; not the FORMAT marks
+    int format_marks;     // sectors FORMAT left: bad by their checksum, yet no damage
     int damaged_entries;  // entries with the damage mark
 };
 

@@ -20,7 +20,12 @@ int classify_sectors(const CartridgeImage& image, Catalogue& c)
     int remaining = image.sector_count;
     for (int i = 0; i < image.sector_count; ++i) {
         const uint8_t* s = sector_at(image, i);
-        if (!sector_sound(s)) {
+        if (is_format_mark(s)) {
+            // Bad, as its data checksum fails, but no record: it starts and joins no chain.
+            c.sector_status[i] = SECTOR_BAD | SECTOR_TAKEN;
+            c.sector_owner[i] = 0;
+            --remaining;
+        } else if (!sector_sound(s)) {
             c.sector_status[i] = SECTOR_BAD;
         } else if (record_looks_free(s)) {
             c.sector_status[i] = SECTOR_FREE | SECTOR_TAKEN;

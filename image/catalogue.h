@@ -36,7 +36,8 @@ bool sector_sound(const uint8_t* sector);
 bool build_catalogue_tables(const CartridgeImage& image, Catalogue& catalogue);
 
 // Passes 1 and 2 alone, for the chain pass and for a test's own chain pass:
-// name_sector, every status (free sectors taken and unowned), no files.
+// name_sector, every status (free sectors and the FORMAT mark taken and
+// unowned), no files.
 // Returns the sectors left for the chain pass, or -1 when no sector has a
 // valid header (then every sector is bad, taken and unowned).
 int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& catalogue);

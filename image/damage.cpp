@@ -21,7 +21,7 @@ void find_holders(const CartridgeImage& image, const Catalogue& c, int file, Hol
     for (int i = 0; i < image.sector_count; ++i) {
         const uint8_t* s = sector_at(image, i);
         int owner = c.sector_owner[i];
-        if (owner == file + 1 || record_looks_free(s) || (record_flag(s) & RECORD_FLAG_FILE) != kind ||
+        if (owner == file + 1 || record_looks_free(s) || is_format_mark(s) || (record_flag(s) & RECORD_FLAG_FILE) != kind ||
             std::memcmp(file_name(s), file_name(first), SPECTRUM_NAME_LENGTH) != 0)
             continue;
         int n = record_number(s);

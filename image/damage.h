@@ -45,6 +45,6 @@ struct DamageReasons {
 };
 
 // Why entry `file` is damaged. "Holds" means a sector that does not look free
-// carries the entry's name, kind and that record number, as the chain
-// building matches them, whether or not it is valid.
+// and is no FORMAT mark carries the entry's name, kind and that record
+// number, as the chain building matches them, whether or not it is valid.
 void find_damage_reasons(const CartridgeImage& image, const Catalogue& catalogue, int file, DamageReasons& out);

@@ -84,7 +84,7 @@ TEST(BadInput, the_other_files_are_still_done)
     EXPECT_EQ(lines_of(check.err), errors);
     EXPECT_EQ(lines_of(check.out),
               (std::vector<std::string>{"healthy.mdr: sound: 0 of 80 sectors bad, 0 of 6 entries damaged",
-                                        "damaged.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged"}));
+                                        "damaged.mdr: damaged: 5 of 60 sectors bad, 6 of 9 entries damaged, 1 FORMAT mark"}));
 
     CliRun json = run_cli(joined({"list", "--json"}, files), scratch.path);
     EXPECT_EQ(json.status, 2);
@@ -97,7 +97,7 @@ TEST(BadInput, the_other_files_are_still_done)
         EXPECT_EQ(array[i + 1], (nlohmann::json{{"file", name}, {"error", line.substr(name.size() + 2)}}));
     }
     EXPECT_EQ(array[0]["entries"].size(), 6u);
-    EXPECT_EQ(array.back()["entries"].size(), 10u);
+    EXPECT_EQ(array.back()["entries"].size(), 9u);
 }
 
 // Permissions stop neither reading nor writing for root, so these tests run the

@@ -3,6 +3,7 @@
 // and small built cartridges for the reasons the samples do not show.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 #include "tests/cli/cli_run.h"
@@ -19,8 +20,8 @@ TEST(CheckCommand, exit_status_zero_only_for_sound_cartridges)
         {SAMPLES + "healthy.mdr", 0}, {SAMPLES + "full.mdr", 0},  {SAMPLES + "crowded.mdr", 0},
         {SAMPLES + "protected.mdr", 0}, {SAMPLES + "damaged.mdr", 1}, {SAMPLES + "empty.mdr", 1},
         {SHARED + "zesarux-testmicrodrive.mdr", 0},
-        // A FORMAT leaves a sector whose data checksum is wrong: its entry is damaged.
-        {SHARED + "pico-if1-test_image_32blk.mdr", 1}, {SHARED + "pico-if1-a1_180.mdr", 1},
+        // The sector FORMAT leaves fails its data checksum, yet it is no damage.
+        {SHARED + "pico-if1-test_image_32blk.mdr", 0}, {SHARED + "pico-if1-a1_180.mdr", 0},
     };
     std::vector<std::string> all = {"check", "--quiet"};
     for (const Case& c : cases) {
@@ -49,21 +50,19 @@ TEST(CheckCommand, damaged_sample_reports_each_fault_its_readme_describes)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> want = {
-        sector_line(3, "data checksum"),   // the FORMAT leftover
+        "damaged.mdr: sector 3 (number 60): the mark FORMAT leaves, not damage",
         sector_line(16, "data checksum"),  // badsum's changed byte
         sector_line(29, "header flag"),    // noflag
         sector_line(34, "data checksum"),  // sum255: 255 never matches
         sector_line(39, "record length"),  // toolong
         sector_line(52, "header checksum"),
-        "damaged.mdr: #1 \"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\" damaged: "
-        "record 0 on bad sector 3",
+        "damaged.mdr: #2 \"gap       \" damaged: record 1 missing",
         "damaged.mdr: #3 \"gap       \" damaged: record 1 missing",
-        "damaged.mdr: #4 \"gap       \" damaged: record 1 missing",
-        "damaged.mdr: #5 \"badsum    \" damaged: record 0 on bad sector 16",
-        "damaged.mdr: #7 \"noflag    \" damaged: record 1 on bad sector 29",
-        "damaged.mdr: #8 \"sum255    \" damaged: record 1 on bad sector 34",
-        "damaged.mdr: #9 \"toolong   \" damaged: record 1 on bad sector 39",
-        "damaged.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged",
+        "damaged.mdr: #4 \"badsum    \" damaged: record 0 on bad sector 16",
+        "damaged.mdr: #6 \"noflag    \" damaged: record 1 on bad sector 29",
+        "damaged.mdr: #7 \"sum255    \" damaged: record 1 on bad sector 34",
+        "damaged.mdr: #8 \"toolong   \" damaged: record 1 on bad sector 39",
+        "damaged.mdr: damaged: 5 of 60 sectors bad, 6 of 9 entries damaged, 1 FORMAT mark",
     };
     EXPECT_EQ(lines_of(run.out), want);
 }
@@ -74,7 +73,7 @@ TEST(CheckCommand, quiet_prints_one_summary_line_per_cartridge)
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> want = {
         "healthy.mdr: sound: 0 of 80 sectors bad, 0 of 6 entries damaged",
-        "damaged.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged",
+        "damaged.mdr: damaged: 5 of 60 sectors bad, 6 of 9 entries damaged, 1 FORMAT mark",
         "empty.mdr: damaged: no valid header, 0 of 0 sectors bad, 0 of 0 entries damaged",
         "protected.mdr: sound: 0 of 24 sectors bad, 0 of 2 entries damaged",
     };
@@ -86,7 +85,7 @@ TEST(CheckCommand, quiet_prints_one_summary_line_per_cartridge)
 TEST(CheckCommand, reasons_of_built_cartridges)
 {
     ScratchFolder scratch;
-    struct Case { const char* file; void (*lay)(); std::vector<std::string> lines; };
+    struct Case { const char* file; void (*lay)(); std::vector<std::string> lines; int status = 1; };
     const Case cases[] = {
         {"twice.mdr", [] { format_cartridge(image, 8, "TWICE"); lay_records(image, 0, "01c..1", "f"); },
          {"twice.mdr: #2 \"f         \" damaged: duplicate: record 1 is also in #1; record 2 follows in #1",
@@ -110,12 +109,28 @@ TEST(CheckCommand, reasons_of_built_cartridges)
          {"noheader.mdr: sector 0 (number 2) fails: header checksum",
           "noheader.mdr: sector 1 (number 1) fails: header flag, header checksum",
           "noheader.mdr: damaged: no valid header, 2 of 2 sectors bad, 0 of 0 entries damaged"}},
+        {"mark.mdr", [] { format_cartridge(image, 6, "MARK"); write_format_mark(image, 1); },
+         {"mark.mdr: sector 1 (number 5): the mark FORMAT leaves, not damage",
+          "mark.mdr: sound: 0 of 6 sectors bad, 0 of 0 entries damaged, 1 FORMAT mark"}, 0},
+        {"markbad.mdr",
+         [] {
+             format_cartridge(image, 6, "MARKBAD");
+             write_format_mark(image, 1);
+             write_format_mark(image, 4);
+             lay_records(image, 2, "a", "f");
+             ++sector_at(image, 2)[DATA_CHECKSUM];
+         },
+         {"markbad.mdr: sector 1 (number 5): the mark FORMAT leaves, not damage",
+          "markbad.mdr: sector 2 (number 4) fails: data checksum",
+          "markbad.mdr: sector 4 (number 2): the mark FORMAT leaves, not damage",
+          "markbad.mdr: #1 \"f         \" damaged: record 0 on bad sector 2",
+          "markbad.mdr: damaged: 1 of 6 sectors bad, 1 of 1 entries damaged, 2 FORMAT marks"}},
     };
     for (const Case& c : cases) {
         c.lay();
         write_bytes(scratch / c.file, image_bytes(image));
         CliRun run = run_cli({"check", c.file}, scratch.path);
-        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.status, c.status) << c.file;
         EXPECT_EQ(lines_of(run.out), c.lines) << c.file;
     }
 }
@@ -135,13 +150,20 @@ TEST(CheckCommand, json_holds_the_facts_of_the_text)
         std::string file = c["file"];
         if (c.contains("error"))
             continue;
+        std::map<int, std::string> sector_lines;
         for (const nlohmann::json& s : c["bad_sectors"]) {
             std::string line = file + ": sector " + std::to_string(int(s["sector"])) + " (number " +
                                std::to_string(int(s["number"])) + ") fails: ";
             for (size_t i = 0; i < s["faults"].size(); ++i)
                 line += (i ? ", " : "") + s["faults"][i].get<std::string>();
-            rebuilt.push_back(line);
+            sector_lines[s["sector"]] = line;
         }
+        for (const nlohmann::json& s : c["format_mark_sectors"])
+            sector_lines[s["sector"]] = file + ": sector " + std::to_string(int(s["sector"])) + " (number " +
+                                        std::to_string(int(s["number"])) + "): the mark FORMAT leaves, not damage";
+        EXPECT_EQ(int(c["format_marks"]), int(c["format_mark_sectors"].size()));
+        for (const auto& [sector, line] : sector_lines)
+            rebuilt.push_back(line);
         for (const nlohmann::json& e : c["damaged_entries"]) {
             std::string line = file + ": #" + std::to_string(int(e["index"])) + " \"" + e["name"].get<std::string>() +
                                "\" damaged: ";
@@ -153,10 +175,11 @@ TEST(CheckCommand, json_holds_the_facts_of_the_text)
                           (c["valid_header"] ? "" : "no valid header, ") + std::to_string(int(c["sectors_bad"])) +
                           " of " + std::to_string(int(c["sectors"])) + " sectors bad, " +
                           std::to_string(int(c["damaged_entry_count"])) + " of " +
-                          std::to_string(int(c["entry_count"])) + " entries damaged");
+                          std::to_string(int(c["entry_count"])) + " entries damaged" +
+                          (c["format_marks"] == 1 ? ", 1 FORMAT mark" : ""));
     }
     EXPECT_EQ(rebuilt, lines_of(text.out));
-    const nlohmann::json& gap = array[0]["damaged_entries"][2]["reasons"][0];
+    const nlohmann::json& gap = array[0]["damaged_entries"][1]["reasons"][0];
     EXPECT_EQ(gap, (nlohmann::json{{"reason", "records_missing"}, {"text", "record 1 missing"}, {"record", 1},
                                    {"last_record", 1}, {"sector", nullptr}, {"entry", nullptr}}));
     EXPECT_EQ(array[3]["error"], "cannot read: No such file or directory");

@@ -41,7 +41,7 @@ TEST(DeleteCommand, the_entry_picked_becomes_free_sectors)
         {"healthy.mdr", {"screen  "}, {10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36},
          "c.mdr: deleted #2 \"screen    \" (14 sectors); 73 of 80 sectors free"},
         // The second "gap", by number: record 2 alone at position 13.
-        {"damaged.mdr", {"#4"}, {13}, "c.mdr: deleted #4 \"gap       \" (1 sector); 44 of 60 sectors free"},
+        {"damaged.mdr", {"#3"}, {13}, "c.mdr: deleted #3 \"gap       \" (1 sector); 44 of 60 sectors free"},
         {"protected.mdr", {"bars", "--force"}, {6},
          "c.mdr: deleted #1 \"bars      \" (1 sector); 23 of 24 sectors free"},
     };
@@ -64,8 +64,8 @@ TEST(DeleteCommand, refusals_write_nothing)
     write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
     write_bytes(scratch / "e.mdr", {0});
     const std::vector<Refusal> refusals = {
-        {{"delete", "d.mdr", "gap"}, "d.mdr: \"gap\" names #3 and #4: pick one by its number"},
-        {{"delete", "d.mdr", "gap   "}, "d.mdr: \"gap   \" names #3 and #4: pick one by its number"},
+        {{"delete", "d.mdr", "gap"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},
+        {{"delete", "d.mdr", "gap   "}, "d.mdr: \"gap   \" names #2 and #3: pick one by its number"},
         {{"delete", "h.mdr", "DEMO"}, "h.mdr: no entry named \"DEMO\""},
         {{"delete", "h.mdr", "#7"}, "h.mdr: no entry #7: the catalogue lists 6"},
         {{"delete", "h.mdr", "#0"}, "h.mdr: no entry #0: the catalogue lists 6"},

@@ -208,8 +208,8 @@ TEST(ExportCommand, refusals_write_nothing)
         {{healthy, "demo", "log", "--payload", scratch / "p"},
          {healthy + ": #5 \"log       \" is a stream: streams cannot go into a payload file"}},
         {{damaged, "gap", "-o", out},
-         {damaged + ": #3 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
-          damaged + ": #4 \"gap       \" has no file header: it starts at record 2"}},
+         {damaged + ": #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
+          damaged + ": #3 \"gap       \" has no file header: it starts at record 2"}},
         {{SAMPLES + "empty.mdr", "-o", out}, {SAMPLES + "empty.mdr: nothing to export: no valid header"}},
         {{healthy, "-o", scratch / "no/such/folder/x.tap"},
          {scratch / "no/such/folder/x.tap" + ": cannot write: No such file or directory"}},
@@ -229,15 +229,15 @@ TEST(ExportCommand, damaged_entries_only_with_damaged_and_a_warning)
     ASSERT_TRUE(load(SAMPLES + "damaged.mdr"));
     CliRun skipped = run_cli({"export", "damaged.mdr", "-o", scratch / "a.tap"}, SAMPLES);
     EXPECT_EQ(skipped.status, 1);
-    EXPECT_EQ(read_whole_file(scratch / "a.tap"), tap_of({1, 5}));
+    EXPECT_EQ(read_whole_file(scratch / "a.tap"), tap_of({0, 4}));
     EXPECT_EQ(lines_of(skipped.err)[0],
-              "damaged.mdr: skipped #3 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway");
+              "damaged.mdr: skipped #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway");
     EXPECT_EQ(lines_of(skipped.err).size(), 5u);  // gap, badsum, noflag, sum255, toolong
 
-    CliRun warned = run_cli({"export", "damaged.mdr", "#9", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
+    CliRun warned = run_cli({"export", "damaged.mdr", "#8", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
     EXPECT_EQ(warned.status, 1);
-    EXPECT_EQ(read_whole_file(scratch / "b.tap"), tap_of({8}));
-    EXPECT_EQ(warned.err, "damaged.mdr: warning: #9 \"toolong   \" is damaged: record 1 on bad sector 39\n");
+    EXPECT_EQ(read_whole_file(scratch / "b.tap"), tap_of({7}));
+    EXPECT_EQ(warned.err, "damaged.mdr: warning: #8 \"toolong   \" is damaged: record 1 on bad sector 39\n");
 }
 
 TEST(ExportCommand, files_in_a_folder_get_safe_unique_names)

@@ -9,8 +9,6 @@
 
 namespace {
 
-const std::string BULLETS = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
-
 struct Entry {
     int index;
     bool damaged;
@@ -27,6 +25,7 @@ struct Cartridge {
     int sectors, in_use, free, bad;
     bool write_protected;
     std::vector<Entry> entries;
+    int format_marks = 0;
 };
 
 bool operator==(const Entry& a, const Entry& b)
@@ -41,7 +40,7 @@ std::ostream& operator<<(std::ostream& os, const Entry& e)
               << e.records << " '" << e.header << "'";
 }
 
-// The samples as their README describes them; in use = sectors - free - bad.
+// The samples as their README describes them; in use = sectors - free - bad - marks.
 const Cartridge README[] = {
     {"healthy.mdr", "DEMO      ", 80, 21, 59, 0, false,
      {{1, false, 'F', "demo      ", 713, 2, "Program LINE 10"},
@@ -50,17 +49,18 @@ const Cartridge README[] = {
       {4, false, 'F', "names     ", 46, 1, "Character array n$()"},
       {5, false, 'S', "log       ", 874, 2, ""},
       {6, false, 'F', "bars      ", 117, 1, "Program"}}},
-    {"damaged.mdr", "DAMAGED   ", 60, 11, 43, 6, false,
-     {{1, true, 'S', BULLETS, 0, 1, ""},
-      {2, false, 'F', "intact    ", 709, 2, "Bytes 32768,700"},
-      {3, true, 'F', "gap       ", 512, 1, "Bytes 40000,1200"},
-      {4, true, 'F', "gap       ", 185, 1, ""},  // starts at record 2: no FileHeader
-      {5, true, 'F', "badsum    ", 809, 2, "Bytes 40000,800"},
-      {6, false, 'F', "backwards ", 713, 2, "Program LINE 10"},
-      {7, true, 'F', "noflag    ", 909, 2, "Bytes 50000,900"},
-      {8, true, 'F', "sum255    ", 609, 2, "Bytes 50000,600"},
-      {9, true, 'F', "toolong   ", 1024, 2, "Bytes 60000,700"},
-      {10, false, 'S', "notes     ", 327, 1, ""}}},
+    // The sector FORMAT left at position 3 is counted apart and starts no entry.
+    {"damaged.mdr", "DAMAGED   ", 60, 11, 43, 5, false,
+     {{1, false, 'F', "intact    ", 709, 2, "Bytes 32768,700"},
+      {2, true, 'F', "gap       ", 512, 1, "Bytes 40000,1200"},
+      {3, true, 'F', "gap       ", 185, 1, ""},  // starts at record 2: no FileHeader
+      {4, true, 'F', "badsum    ", 809, 2, "Bytes 40000,800"},
+      {5, false, 'F', "backwards ", 713, 2, "Program LINE 10"},
+      {6, true, 'F', "noflag    ", 909, 2, "Bytes 50000,900"},
+      {7, true, 'F', "sum255    ", 609, 2, "Bytes 50000,600"},
+      {8, true, 'F', "toolong   ", 1024, 2, "Bytes 60000,700"},
+      {9, false, 'S', "notes     ", 327, 1, ""}},
+     1},
     {"full.mdr", "FULL      ", 254, 254, 0, 0, false,
      {{1, false, 'F', "loader    ", 166, 1, "Program LINE 10"},
       {2, false, 'F', "bank3     ", 32777, 65, "Bytes 32768,32768"},
@@ -71,6 +71,19 @@ const Cartridge README[] = {
     {"protected.mdr", "LOCKED    ", 24, 2, 22, 0, true,
      {{1, false, 'F', "bars      ", 117, 1, "Program"}, {2, false, 'F', "scores    ", 62, 1, "Number array s()"}}},
     {"empty.mdr", "", 0, 0, 0, 0, false, {}},
+};
+
+// The real cartridges fresh from an Interface 1's FORMAT: no entry for its mark.
+const Cartridge REAL[] = {
+    {SHARED + "pico-if1-test_image_32blk.mdr", "32blkmdr  ", 32, 1, 30, 0, false,
+     {{1, false, 'F', "t         ", 26, 1, "Program LINE 10"}},
+     1},
+    {SHARED + "pico-if1-a1_180.mdr", "A1        ", 180, 66, 113, 0, false,
+     {{1, false, 'F', "mm        ", 80, 1, "Program LINE 10"},
+      {2, false, 'F', "MM2       ", 32777, 65, "Bytes 32768,32768"}},
+     1},
+    {SHARED + "zesarux-testmicrodrive.mdr", "TEST      ", 10, 1, 9, 0, false,
+     {{1, false, 'F', "test      ", 116, 1, "Program LINE 1"}}},
 };
 
 // crowded.mdr by its README's rule: position k holds a stream sNNN when k % 3 == 2, else CODE cNNN.
@@ -92,14 +105,15 @@ Cartridge crowded()
 std::vector<Cartridge> parse_list(const std::string& out)
 {
     static const std::regex CARTRIDGE_LINE(
-        R"re(^(\S.*): (?:"(.*)"|no valid header), (\d+) sectors: (\d+) in use, (\d+) free, (\d+) bad, (not )?write-protected$)re");
+        R"re(^(\S.*): (?:"(.*)"|no valid header), (\d+) sectors: (\d+) in use, (\d+) free, (\d+) bad, )re"
+        R"re((?:(\d+) FORMAT marks?, )?(not )?write-protected$)re");
     static const std::regex ENTRY_LINE(R"re(^ +#(\d+) ([ *]) ([FS]) "(.*)" +(\d+) bytes +(\d+) records?(?:  +(.*))?$)re");
     std::vector<Cartridge> cartridges;
     for (const std::string& line : lines_of(out)) {
         std::smatch m;
         if (std::regex_match(line, m, CARTRIDGE_LINE)) {
             cartridges.push_back({m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]),
-                                  !m[7].matched, {}});
+                                  !m[8].matched, {}, m[7].matched ? std::stoi(m[7]) : 0});
         } else if (std::regex_match(line, m, ENTRY_LINE) && !cartridges.empty()) {
             cartridges.back().entries.push_back({std::stoi(m[1]), m[2] == "*", m[3].str()[0], m[4],
                                                  std::stoi(m[5]), std::stoi(m[6]), m[7]});
@@ -119,6 +133,8 @@ void expect_cartridge(const Cartridge& got, const Cartridge& want)
     EXPECT_EQ(got.in_use, want.in_use);
     EXPECT_EQ(got.free, want.free);
     EXPECT_EQ(got.bad, want.bad);
+    EXPECT_EQ(got.format_marks, want.format_marks);
+    EXPECT_EQ(got.sectors, got.in_use + got.free + got.bad + got.format_marks);
     EXPECT_EQ(got.write_protected, want.write_protected);
     EXPECT_EQ(got.entries, want.entries);
 }
@@ -144,6 +160,20 @@ TEST(ListCommand, every_sample_lists_as_its_readme_says)
     expect_cartridge(listed.back(), crowded());
 }
 
+TEST(ListCommand, real_cartridges_list_no_entry_for_the_mark_format_leaves)
+{
+    std::vector<std::string> files;
+    for (const Cartridge& c : REAL)
+        files.push_back(c.file);
+    CliRun run = run_cli(joined({"list"}, files));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<Cartridge> listed = parse_list(run.out);
+    ASSERT_EQ(listed.size(), std::size(REAL));
+    for (size_t i = 0; i < std::size(REAL); ++i)
+        expect_cartridge(listed[i], REAL[i]);
+}
+
 TEST(ListCommand, sorts_as_the_name_and_size_columns_do)
 {
     struct Case { std::string file, sort; std::vector<int> indices; };
@@ -151,9 +181,9 @@ TEST(ListCommand, sorts_as_the_name_and_size_columns_do)
         {"healthy.mdr", "name", {6, 1, 5, 4, 3, 2}},  // bars demo log names scores screen
         {"healthy.mdr", "size", {4, 3, 6, 1, 5, 2}},  // 46 62 117 713 874 6921
         {"healthy.mdr", "catalogue", {1, 2, 3, 4, 5, 6}},
-        // The all-zero name first; the two "gap" entries tie and keep catalogue order.
-        {"damaged.mdr", "name", {1, 6, 5, 3, 4, 2, 7, 10, 8, 9}},
-        {"damaged.mdr", "size", {1, 4, 10, 3, 8, 2, 6, 5, 7, 9}},  // 0 185 327 512 609 709 713 809 909 1024
+        // The two "gap" entries tie and keep catalogue order.
+        {"damaged.mdr", "name", {5, 4, 2, 3, 1, 6, 9, 7, 8}},
+        {"damaged.mdr", "size", {3, 9, 2, 7, 1, 5, 4, 6, 8}},  // 185 327 512 609 709 713 809 909 1024
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " by " + c.sort);
@@ -188,7 +218,7 @@ TEST(ListCommand, json_holds_the_facts_of_the_text)
         SCOPED_TRACE(files[i]);
         std::string name = j["cartridge_name"].is_null() ? "" : j["cartridge_name"].get<std::string>();
         Cartridge c = {j["file"], name, j["sectors"], j["sectors_in_use"], j["sectors_free"], j["sectors_bad"],
-                       j["write_protected"], {}};
+                       j["write_protected"], {}, j["format_marks"]};
         EXPECT_EQ(j["valid_header"], !j["cartridge_name"].is_null());
         for (const nlohmann::json& e : j["entries"]) {
             const nlohmann::json& h = e["file_header"];

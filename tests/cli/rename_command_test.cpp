@@ -39,13 +39,13 @@ TEST(RenameCommand, a_damaged_entry_keeps_its_damage)
     ScratchFolder scratch;
     write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     EXPECT_EQ(run_cli({"rename", "d.mdr", "sum255", "sum"}, scratch.path).status, 0);
-    EXPECT_EQ(run_cli({"rename", "d.mdr", "#4", "rest"}, scratch.path).status, 0);
+    EXPECT_EQ(run_cli({"rename", "d.mdr", "#3", "rest"}, scratch.path).status, 0);
     CliRun check = run_cli({"check", "--quiet", "d.mdr"}, scratch.path);
-    EXPECT_EQ(check.out, "d.mdr: damaged: 6 of 60 sectors bad, 7 of 10 entries damaged\n");
+    EXPECT_EQ(check.out, "d.mdr: damaged: 5 of 60 sectors bad, 6 of 9 entries damaged, 1 FORMAT mark\n");
     CliRun full = run_cli({"check", "d.mdr"}, scratch.path);
-    EXPECT_NE(full.out.find("d.mdr: #8 \"sum       \" damaged: record 1 on bad sector 34\n"), std::string::npos)
+    EXPECT_NE(full.out.find("d.mdr: #7 \"sum       \" damaged: record 1 on bad sector 34\n"), std::string::npos)
         << full.out;
-    EXPECT_NE(full.out.find("d.mdr: #4 \"rest      \" damaged: records 0-1 missing\n"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("d.mdr: #3 \"rest      \" damaged: records 0-1 missing\n"), std::string::npos) << full.out;
 }
 
 TEST(RenameCommand, refusals_write_nothing)
@@ -56,7 +56,7 @@ TEST(RenameCommand, refusals_write_nothing)
     write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
     const std::vector<Refusal> refusals = {
         {{"rename", "h.mdr", "demo", "bars"}, "h.mdr: #6 \"bars      \" has that name already"},
-        {{"rename", "d.mdr", "gap", "one"}, "d.mdr: \"gap\" names #3 and #4: pick one by its number"},
+        {{"rename", "d.mdr", "gap", "one"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},
         {{"rename", "h.mdr", "nothing", "one"}, "h.mdr: no entry named \"nothing\""},
         {{"rename", "h.mdr", "#9", "one"}, "h.mdr: no entry #9: the catalogue lists 6"},
         {{"rename", "h.mdr", "demo", " "}, "h.mdr: name \" \" is empty: a name needs a character other than a space"},

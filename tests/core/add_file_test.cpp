@@ -241,7 +241,7 @@ TEST(AddFile, RefusalsCarryTheirNumbersAndChangeNothing)
         {"name of a stream", [] { load_sample("healthy.mdr"); },
          [] { return std::vector<NewEntry>{code_entry("log", SMALL)}; }, {false, false}, ADD_NAME_TAKEN, 0, 4, 0, 0},
         {"name of a damaged entry", [] { load_sample("damaged.mdr"); },
-         [] { return std::vector<NewEntry>{code_entry("badsum", SMALL)}; }, {false, false}, ADD_NAME_TAKEN, 0, 4, 0, 0},
+         [] { return std::vector<NewEntry>{code_entry("badsum", SMALL)}; }, {false, false}, ADD_NAME_TAKEN, 0, 3, 0, 0},
         {"one name twice in the call", [] { blank(20); },
          [] { return std::vector<NewEntry>{code_entry("a", SMALL), code_entry("b", SMALL), stream_entry("a", SMALL)}; },
          {false, false}, ADD_NAME_TWICE, 2, 0, 0, 0},
@@ -324,7 +324,7 @@ TEST(AddFile, ReplacingEveryEntryOfTheName)
     ASSERT_EQ(result.verdict, ADD_DONE);
     EXPECT_EQ(result.replaced, 2);
     EXPECT_EQ(chain_of("gap"), Positions{0});
-    EXPECT_EQ(catalogue.file_count, 9);
+    EXPECT_EQ(catalogue.file_count, 8);
     EXPECT_EQ(difference_outside(before, image, {0, 9, 13}), "");
 }
 

@@ -51,10 +51,9 @@ TEST(DeleteEntry, ItsSectorsBecomeFreeAndNothingElseChanges)
     const DeleteCase cases[] = {
         {"a file", "healthy.mdr", 1, {10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36}, {}},
         {"a stream", "healthy.mdr", 4, {50, 52}, {}},
-        {"a file with a bad data checksum", "damaged.mdr", 4, {16, 18}, {}},
-        {"a file with an invalid header on record 1", "damaged.mdr", 6, {27, 29}, {29}},
-        {"the sector FORMAT left marked", "damaged.mdr", 0, {3}, {}},
-        {"record 1 before record 0", "damaged.mdr", 5, {24, 22}, {}},
+        {"a file with a bad data checksum", "damaged.mdr", 3, {16, 18}, {}},
+        {"a file with an invalid header on record 1", "damaged.mdr", 5, {27, 29}, {29}},
+        {"record 1 before record 0", "damaged.mdr", 4, {24, 22}, {}},
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +79,7 @@ TEST(RenameEntry, EverySectorOfTheChainGetsTheNameAndARightChecksumStaysRight)
 {
     load_sample("damaged.mdr");
     // badsum: record 0 at 16 has a wrong data checksum, which a rename leaves alone.
-    EditResult result = rename_entry(image, catalogue, 4, padded_name("renamed").bytes, false);
+    EditResult result = rename_entry(image, catalogue, 3, padded_name("renamed").bytes, false);
     ASSERT_EQ(result.verdict, EDIT_DONE);
     EXPECT_EQ(result.sectors_changed, 2);
     for (int p : {16, 18}) {
@@ -92,7 +91,7 @@ TEST(RenameEntry, EverySectorOfTheChainGetsTheNameAndARightChecksumStaysRight)
     EXPECT_EQ(difference_outside(before, image, {16, 18}), "");
     build_catalogue_tables(image, catalogue);
     const int e = entry_named(image, catalogue, padded_name("renamed").bytes);
-    ASSERT_EQ(e, 4);
+    ASSERT_EQ(e, 3);
     EXPECT_TRUE(damaged(image, catalogue, e));
     EXPECT_EQ(catalogue.sector_status[16], SECTOR_BAD | SECTOR_TAKEN);
     EXPECT_EQ(catalogue.sector_status[18], SECTOR_TAKEN);

@@ -19,8 +19,6 @@ namespace {
 CartridgeImage image;
 Catalogue catalogue;
 
-// A name of ten 0 bytes: ten bullets in Windows-1252.
-const char* const NAME_OF_ZEROS = "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95";
 
 // Loads as the program does: the size test first, then the bytes in place.
 ::testing::AssertionResult load(const std::string& path)
@@ -93,6 +91,7 @@ struct ExpectedCartridge {
     std::vector<int> bad_sectors;             // every sector with status bad, ascending
     std::vector<int> bad_sectors_of_no_file;  // those of them that no chain holds
     std::vector<ExpectedEntry> entries;       // in catalogue order
+    std::vector<int> format_marks = {};       // bad sectors that are FORMAT's mark, not damage
 };
 
 const ExpectedCartridge CARTRIDGES[] = {
@@ -105,9 +104,8 @@ const ExpectedCartridge CARTRIDGES[] = {
          {"log       ", false, 874, false, 2, 50, 52},
          {"bars      ", true, 117, false, 1, 60, 60},
      }},
-    {"damaged", SAMPLES + "damaged.mdr", "DAMAGED   ", 60, 0, 43, {3, 16, 29, 34, 39, 52}, {52},
+    {"damaged", SAMPLES + "damaged.mdr", "DAMAGED   ", 60, 0, 43, {3, 16, 29, 34, 39, 52}, {3, 52},
      {
-         {NAME_OF_ZEROS, false, 0, true, 1, 3, 3},
          {"intact    ", true, 709, false, 2, 5, 7},
          {"gap       ", true, 512, true, 1, 9, 9},
          {"gap       ", true, 185, true, 1, 13, 13},
@@ -117,7 +115,8 @@ const ExpectedCartridge CARTRIDGES[] = {
          {"sum255    ", true, 609, true, 2, 32, 34},
          {"toolong   ", true, 1024, true, 2, 37, 39},
          {"notes     ", false, 327, false, 1, 44, 44},
-     }},
+     },
+     {3}},
     {"full", SAMPLES + "full.mdr", "FULL      ", 254, 0, 0, {}, {},
      {
          {"loader    ", true, 166, false, 1, 0, 0},
@@ -137,18 +136,18 @@ const ExpectedCartridge CARTRIDGES[] = {
      {
          {"test      ", true, 116, false, 1, 5, 5},
      }},
-    // The FORMAT leftover at position 1 has data of 0xFC and a wrong data checksum.
-    {"pico_32blk", SHARED + "pico-if1-test_image_32blk.mdr", "32blkmdr  ", 32, 0, 30, {1}, {},
+    // The mark FORMAT leaves, at position 1 and 74: a bad sector in no entry, and no damage.
+    {"pico_32blk", SHARED + "pico-if1-test_image_32blk.mdr", "32blkmdr  ", 32, 0, 30, {1}, {1},
      {
-         {NAME_OF_ZEROS, false, 0, true, 1, 1, 1},
          {"t         ", true, 26, false, 1, 23, 23},
-     }},
-    {"pico_a1_180", SHARED + "pico-if1-a1_180.mdr", "A1        ", 180, 0, 113, {74}, {},
+     },
+     {1}},
+    {"pico_a1_180", SHARED + "pico-if1-a1_180.mdr", "A1        ", 180, 0, 113, {74}, {74},
      {
-         {NAME_OF_ZEROS, false, 0, true, 1, 74, 74},
          {"mm        ", true, 80, false, 1, 83, 83},
          {"MM2       ", true, 32777, false, 65, 87, 151},
-     }},
+     },
+     {74}},
 };
 
 // A failing case names its cartridge instead of dumping the record's bytes.
@@ -213,11 +212,13 @@ TEST_P(CartridgeCatalogue, summary_counts_as_its_readme_says)
     int damaged_entries = 0;
     for (const ExpectedEntry& e : want.entries)
         damaged_entries += e.damaged ? 1 : 0;
-    int bad = int(want.bad_sectors.size());
+    int marks = int(want.format_marks.size());
+    int bad = int(want.bad_sectors.size()) - marks;
     EXPECT_EQ(summary.named, want.cartridge_name != nullptr);
     EXPECT_EQ(summary.sectors_free, want.free_count);
     EXPECT_EQ(summary.sectors_bad, bad);
-    EXPECT_EQ(summary.sectors_in_use, want.sector_count - want.free_count - bad);
+    EXPECT_EQ(summary.format_marks, marks);
+    EXPECT_EQ(summary.sectors_in_use, want.sector_count - want.free_count - bad - marks);
     EXPECT_EQ(summary.damaged_entries, damaged_entries);
     EXPECT_EQ(cartridge_sound(summary), want.cartridge_name != nullptr && bad == 0 && damaged_entries == 0);
 }
@@ -250,7 +251,6 @@ TEST(SampleDamaged, reasons_and_faults_as_its_readme_tells_them)
     ASSERT_TRUE(load(SAMPLES + "damaged.mdr"));
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     const std::vector<std::vector<std::string>> reasons = {
-        {"record 0 on bad sector 3"},   // the FORMAT leftover
         {},                             // intact
         {"record 1 missing"},           // gap, records 0 and 2 apart
         {"record 1 missing"},
@@ -291,10 +291,10 @@ struct ExpectedChain {
 
 const ExpectedChain CHAINS[] = {
     {"every other sector", SAMPLES + "healthy.mdr", 1, every(10, 36, 2)},
-    {"record 1 before record 0", SAMPLES + "damaged.mdr", 5, {24, 22}},
+    {"record 1 before record 0", SAMPLES + "damaged.mdr", 4, {24, 22}},
     {"wraps past the end of the image", SAMPLES + "full.mdr", 1, joined(every(133, 253, 2), {1, 160, 162, 164})},
     {"fills the gaps", SAMPLES + "full.mdr", 2, every(166, 252, 2)},
-    {"records side by side", SHARED + "pico-if1-a1_180.mdr", 2, every(87, 151, 1)},
+    {"records side by side", SHARED + "pico-if1-a1_180.mdr", 1, every(87, 151, 1)},
 };
 
 TEST(SampleChains, sectors_in_record_order)
@@ -331,17 +331,17 @@ const ExpectedHeader HEADERS[] = {
     {SAMPLES + "healthy.mdr", 2, 1, 53, 0x9300, 0xFFFF, 0xFFFF},
     {SAMPLES + "healthy.mdr", 3, 2, 37, 0xCE00, 0xFFFF, 0xFFFF},
     {SAMPLES + "healthy.mdr", 5, 0, 108, 23813, 102, 0x8000},
-    {SAMPLES + "damaged.mdr", 1, 3, 700, 32768, 0xFFFF, 0xFFFF},
-    {SAMPLES + "damaged.mdr", 2, 3, 1200, 40000, 0xFFFF, 0xFFFF},
-    {SAMPLES + "damaged.mdr", 5, 0, 704, 23813, 704, 10},
-    {SAMPLES + "damaged.mdr", 8, 3, 700, 60000, 0xFFFF, 0xFFFF},
+    {SAMPLES + "damaged.mdr", 0, 3, 700, 32768, 0xFFFF, 0xFFFF},
+    {SAMPLES + "damaged.mdr", 1, 3, 1200, 40000, 0xFFFF, 0xFFFF},
+    {SAMPLES + "damaged.mdr", 4, 0, 704, 23813, 704, 10},
+    {SAMPLES + "damaged.mdr", 7, 3, 700, 60000, 0xFFFF, 0xFFFF},
     {SAMPLES + "full.mdr", 0, 0, 157, 23813, 157, 10},
     {SAMPLES + "full.mdr", 5, 3, 6912, 16384, 0xFFFF, 0xFFFF},
     {SAMPLES + "protected.mdr", 0, 0, 108, 23813, 102, 0x8000},
     {SHARED + "zesarux-testmicrodrive.mdr", 0, 0, 107, 23813, 107, 1},
-    {SHARED + "pico-if1-test_image_32blk.mdr", 1, 0, 17, 23813, 17, 10},
-    {SHARED + "pico-if1-a1_180.mdr", 1, 0, 71, 23813, 71, 10},
-    {SHARED + "pico-if1-a1_180.mdr", 2, 3, 32768, 32768, 0xFFFF, 0xFFFF},
+    {SHARED + "pico-if1-test_image_32blk.mdr", 0, 0, 17, 23813, 17, 10},
+    {SHARED + "pico-if1-a1_180.mdr", 0, 0, 71, 23813, 71, 10},
+    {SHARED + "pico-if1-a1_180.mdr", 1, 3, 32768, 32768, 0xFFFF, 0xFFFF},
 };
 
 TEST(SampleHeaders, file_headers_of_record_zero)

@@ -58,6 +58,16 @@ void write_record(CartridgeImage& image, int sector, const char* name, uint8_t f
     seal_sector(s);
 }
 
+void write_format_mark(CartridgeImage& image, int sector)
+{
+    uint8_t* s = sector_at(image, sector);
+    std::memset(s + RECORD_FLAG, 0, DATA - RECORD_FLAG);
+    s[RECORD_FLAG] = RECORD_FLAG_EOF;
+    std::memset(s + DATA, FORMAT_MARK_FILL, SECTOR_DATA_SIZE);
+    seal_sector(s);
+    s[DATA_CHECKSUM] = FORMAT_MARK_FILL;
+}
+
 void lay_records(CartridgeImage& image, int first_sector, const char* layout, const char* name, int last_length,
                  bool is_file)
 {

@@ -20,6 +20,11 @@ void format_cartridge(CartridgeImage& image, int sector_count, const char* cartr
 void write_record(CartridgeImage& image, int sector, const char* name, uint8_t record_flag, int record_number,
                   int record_length, const uint8_t* data = nullptr, int data_count = 0);
 
+// The sector FORMAT leaves, written into `sector` with its header kept: an
+// empty end-of-file stream record named with ten zero bytes, its data and
+// data checksum byte all 0xFC (a checksum that fails).
+void write_format_mark(CartridgeImage& image, int sector);
+
 // One record per character of `layout`, placed on consecutive sectors from
 // `first_sector` in ring order (wrapping). A character is one record of the
 // file `name` (kind file): '0'..'9' a full record with that number, 'a'..'j'

@@ -167,7 +167,7 @@ TEST_F(ImageFileTest, samples_load_with_their_name_and_entries)
     };
     const Sample samples[] = {
         {"healthy.mdr", 80, "DEMO      ", 6, 0, {" ", "F", "demo      ", "713"}},
-        {"damaged.mdr", 60, "DAMAGED   ", 10, 0, {"*", "S", nullptr, "0"}},
+        {"damaged.mdr", 60, "DAMAGED   ", 9, 0, {" ", "F", "intact    ", "709"}},
         {"full.mdr", 254, "FULL      ", 6, 0, {" ", "F", "loader    ", "166"}},
         {"crowded.mdr", 254, "CROWDED   ", 254, 0, {" ", "F", "c000      ", "29"}},
         {"protected.mdr", 24, "LOCKED    ", 2, 1, {" ", "F", "bars      ", "117"}},

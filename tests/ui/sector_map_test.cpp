@@ -323,6 +323,29 @@ TEST_F(SectorMapTest, a_bad_sector_of_no_file_stays_light_red_and_deselects_like
     expect_map(MIXED_COLOURS[0], MIXED_COUNT, 8, sector_number_labels());
 }
 
+// A real cartridge fresh from an Interface 1's FORMAT: its mark at position 1
+// is drawn as a bad sector of no file, starts no row, and the panel shows it.
+TEST_F(SectorMapTest, the_mark_format_leaves_is_a_bad_cell_of_no_file_and_no_row)
+{
+    load_image(windows_path(std::string(LOOPCART_SHARED_DIR) + "/cartridges/pico-if1-test_image_32blk.mdr").c_str());
+    ASSERT_EQ(cartridge_image.sector_count, 32);
+    auto rows = list_rows(main_window.catalogue_list);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][2], "t         ");
+    std::vector<uint8_t> colours(32, MAP_FREE);
+    colours[1] = MAP_BAD;
+    colours[23] = MAP_IN_USE;
+    expect_map(colours.data(), 32, -1, sector_number_labels());
+
+    click_sector(1);
+    paint_now(dialog);
+    EXPECT_EQ(selection.selected_sector, 1);
+    EXPECT_EQ(selection.selected_file, -1);
+    EXPECT_EQ(window_text(control(IDC_SECTOR_NUMBER)), "Sector number: 32");
+    EXPECT_EQ(window_text(control(IDC_DATA_CHECKSUM)), "Data checksum: 252");
+    expect_map(colours.data(), 32, 1, sector_number_labels());
+}
+
 TEST_F(SectorMapTest, an_image_of_five_sectors_shows_five_cells)
 {
     format_cartridge(built, 5, "FIVE");
