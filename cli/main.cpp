@@ -8,6 +8,7 @@
 #include "image/blank_cartridge.h"
 #include "image/file_header.h"
 #include "io/console.h"
+#include "io/interrupted_write.h"
 #include "loopcart_version.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr const char* FORCE_OUTPUT = "Replace an existing OUT.mdr";
 int main(int argc, char** argv)
 {
     ConsoleArguments arguments = prepare_console(argc, argv);
+    remove_temporaries_when_stopped();
 
     CLI::App app("Lists, checks, exports, builds and changes ZX Spectrum Microdrive cartridge images (MDR files).",
                  "loopcart-cli");

@@ -1,5 +1,6 @@
 // POSIX files: open/fstat/read, mkstemp beside the target, fsync, rename.
 #include "io/file_io.h"
+#include "io/interrupted_write.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -80,6 +81,14 @@ IoResult read_and_close(int fd, uint8_t* bytes, size_t wanted)
     return ok();
 }
 
+// Removed, then forgotten: a stop in between only finds the name gone.
+void remove_temporary(SafeFile& file)
+{
+    unlink(file.temporary);
+    forget_temporary(file.temporary);
+    file.temporary[0] = '\0';
+}
+
 }  // namespace
 
 IoResult read_cartridge_file(const char* path, CartridgeImage& image)
@@ -141,10 +150,16 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     std::memcpy(file.target, target, length + 1);
     std::memcpy(file.temporary, target, folder);
     std::memcpy(file.temporary + folder, NAME, sizeof NAME);
+    // A stop waits until the temporary that mkstemp makes is watched.
+    hold_stops();
     int fd = mkstemp(file.temporary);
+    int mkstemp_error = errno;
+    if (fd >= 0)
+        watch_temporary(file.temporary);
+    release_stops();
     if (fd < 0) {
         file.temporary[0] = '\0';
-        return failed(errno);
+        return failed(mkstemp_error);
     }
     file.handle = fd;
     if (fchmod(fd, replacing ? existing.st_mode & 07777 : new_file_mode()) != 0) {
@@ -189,17 +204,17 @@ IoResult commit_safe_file(SafeFile& file, bool replace)
     // rename replaces silently; checking first leaves a small window, which a
     // batch tool that refuses before writing anything can live with.
     if (error == 0 && !replace && path_exists(file.target)) {
-        unlink(file.temporary);
-        file.temporary[0] = '\0';
+        remove_temporary(file);
         return {IO_TARGET_EXISTS, EEXIST, 0, 0};
     }
     if (error == 0 && rename(file.temporary, file.target) != 0)
         error = errno;
     if (error != 0) {
-        unlink(file.temporary);
-        file.temporary[0] = '\0';
+        remove_temporary(file);
         return failed(error);
     }
+    // A stop from here on finds no temporary to remove: the target is the new file.
+    forget_temporary(file.temporary);
     file.temporary[0] = '\0';
     sync_folder(file.target);
     return ok();
@@ -211,10 +226,8 @@ void abandon_safe_file(SafeFile& file)
         close(int(file.handle));
         file.handle = -1;
     }
-    if (file.temporary[0] != '\0') {
-        unlink(file.temporary);
-        file.temporary[0] = '\0';
-    }
+    if (file.temporary[0] != '\0')
+        remove_temporary(file);
 }
 
 bool path_exists(const char* path)

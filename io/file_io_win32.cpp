@@ -1,6 +1,7 @@
 // Win32 files: CreateFileW/GetFileSizeEx/ReadFile, a temporary from
 // GetTempFileNameW beside the target, FlushFileBuffers, MoveFileExW.
 #include "io/file_io.h"
+#include "io/interrupted_write.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -41,12 +42,47 @@ void folder_of(const wchar_t* path, wchar_t (&folder)[WIDE_PATH_MAX])
 
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
+// Removed, then forgotten: a stop in between only finds the name gone.
 void remove_temporary(SafeFile& file)
 {
     wchar_t temporary[WIDE_PATH_MAX];
     if (file.temporary[0] != '\0' && to_wide(file.temporary, temporary))
         DeleteFileW(temporary);
+    forget_temporary(file.temporary);
     file.temporary[0] = '\0';
+}
+
+// Makes the temporary in `folder`, opens it and has it watched, while stops are held.
+IoResult open_temporary(SafeFile& file, const wchar_t* folder)
+{
+    // GetTempFileNameW creates the file, so the name stays ours until it is removed.
+    wchar_t temporary[WIDE_PATH_MAX];
+    if (GetTempFileNameW(folder, L"lcw", 0, temporary) == 0)
+        return failed(GetLastError());
+    if (!to_utf8(temporary, file.temporary, sizeof file.temporary)) {
+        DWORD error = GetLastError();
+        DeleteFileW(temporary);
+        file.temporary[0] = '\0';
+        return failed(error);
+    }
+    // A stop's handler runs on another thread while this handle is open. With
+    // FILE_SHARE_DELETE its DeleteFileW succeeds at once and the file goes when
+    // the handle closes as the process ends; without it the delete would fail on
+    // the sharing, and closing the handle from that thread would race this one's
+    // writes. FILE_FLAG_DELETE_ON_CLOSE does not fit: the commit closes the handle
+    // before it moves the file. The cost: another program may delete the
+    // temporary too, which the commit then reports as a failure.
+    HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        DeleteFileW(temporary);
+        file.temporary[0] = '\0';
+        return failed(error);
+    }
+    file.handle = intptr_t(handle);
+    watch_temporary(file.temporary);
+    return ok();
 }
 
 // Opens `path` and gives its size. A folder does not open without
@@ -135,23 +171,13 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     std::memcpy(file.target, target, length + 1);
     wchar_t folder[WIDE_PATH_MAX];
     folder_of(wide_target, folder);
-    // GetTempFileNameW creates the file, so the name stays ours until it is removed.
-    wchar_t temporary[WIDE_PATH_MAX];
-    if (GetTempFileNameW(folder, L"lcw", 0, temporary) == 0)
-        return failed(GetLastError());
-    if (!to_utf8(temporary, file.temporary, sizeof file.temporary)) {
-        DWORD error = GetLastError();
-        DeleteFileW(temporary);
-        return failed(error);
-    }
-    HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        remove_temporary(file);
-        return failed(error);
-    }
-    file.handle = intptr_t(handle);
-    return ok();
+    // Stops are held from the temporary's making until it is open and watched: a
+    // handler that ran in between would miss it, or delete it only for CreateFileW
+    // to make it again.
+    hold_stops();
+    IoResult opened = open_temporary(file, folder);
+    release_stops();
+    return opened;
 }
 
 IoResult write_safe_file(SafeFile& file, const void* bytes, int count)
@@ -196,6 +222,8 @@ IoResult commit_safe_file(SafeFile& file, bool replace)
             return {IO_TARGET_EXISTS, int(error), 0, 0};
         return failed(error);
     }
+    // A stop from here on finds no temporary to remove: the target is the new file.
+    forget_temporary(file.temporary);
     file.temporary[0] = '\0';
     return ok();
 }

@@ -19,12 +19,10 @@ std::string read_text(const std::string& path)
 
 }  // namespace
 
-CliRun run_cli(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::vector<std::string>& prefix, const std::string& program)
+pid_t start_cli(const std::vector<std::string>& arguments, const std::string& folder,
+                const std::vector<std::string>& prefix, const std::string& program, const std::string& out_path,
+                const std::string& err_path)
 {
-    ScratchFolder capture;
-    std::string out_path = capture / "stdout";
-    std::string err_path = capture / "stderr";
     std::vector<std::string> words = prefix;
     words.push_back(program);
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -46,6 +44,16 @@ CliRun run_cli(const std::vector<std::string>& arguments, const std::string& fol
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return child;
+}
+
+CliRun run_cli(const std::vector<std::string>& arguments, const std::string& folder,
+               const std::vector<std::string>& prefix, const std::string& program)
+{
+    ScratchFolder capture;
+    std::string out_path = capture / "stdout";
+    std::string err_path = capture / "stderr";
+    pid_t child = start_cli(arguments, folder, prefix, program, out_path, err_path);
     int wait_status = 0;
     if (child < 0 || waitpid(child, &wait_status, 0) != child)
         return {-1, "", "could not start " + program};

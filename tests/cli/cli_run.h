@@ -1,6 +1,7 @@
 // Running the built loopcart-cli as a user would, and the scratch folders and
 // files the command-line tests need around it. POSIX only.
 #pragma once
+#include <sys/types.h>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,6 +19,12 @@ struct CliRun {
 // (the current one when empty), behind `prefix` (e.g. setpriv and its options).
 CliRun run_cli(const std::vector<std::string>& arguments, const std::string& folder = "",
                const std::vector<std::string>& prefix = {}, const std::string& program = LOOPCART_CLI);
+
+// Starts the same program without waiting for it, its standard output and
+// error going to those files; the child's process id, or -1.
+pid_t start_cli(const std::vector<std::string>& arguments, const std::string& folder,
+                const std::vector<std::string>& prefix, const std::string& program, const std::string& out_path,
+                const std::string& err_path);
 
 // A fresh folder under /tmp, removed with everything in it at the end of the scope.
 struct ScratchFolder {
