@@ -84,8 +84,8 @@ struct LabelOptions {
 
 struct MergeOptions {
     std::string output;
-    std::vector<std::string> dumps;  // the first gives the ring order and write protection
-    bool force;  // merge dumps that look like other cartridges; replace an existing output
+    std::vector<std::string> dumps;  // the one with the most sectors gives the ring order and write protection
+    bool force;                      // replace an existing output
 };
 
 int run_list(const ListOptions& options);

@@ -174,15 +174,15 @@ int main(int argc, char** argv)
 
     MergeOptions merge = {{}, {}, false};
     CLI::App* merge_command = app.add_subcommand(
-        "merge", "Merge dumps of one cartridge: each sector from the first dump with a good copy of it");
+        "merge", "Merge dumps of one cartridge: each sector from the dump with the best copy of it");
     merge_command->add_option("-o,--output", merge.output, "The merged cartridge to write")
         ->required()
         ->type_name("OUT.mdr");
-    merge_command->add_option("DUMP.mdr", merge.dumps, "The dumps; the first gives the order of the sectors")
+    merge_command->add_option("DUMP.mdr", merge.dumps,
+                              "The dumps; the one with the most sectors gives the order of the sectors")
         ->required()
         ->type_name("");
-    merge_command->add_flag("--force", merge.force,
-                            "Merge dumps that look like other cartridges, and replace an existing OUT.mdr");
+    merge_command->add_flag("--force", merge.force, FORCE_OUTPUT);
     merge_command->footer("Example: loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr");
 
     try {

@@ -1,6 +1,6 @@
 // loopcart-cli merge: several dumps of one cartridge into one image, each
-// position from the first dump with a good copy, with a line per position
-// where that choice is worth knowing and a summary line.
+// position from the dump with the best copy, with a line per position where
+// that choice is worth knowing, per number that cannot be placed, and a summary line.
 #include <cstdio>
 #include <vector>
 #include "cli/cartridge_input.h"
@@ -13,15 +13,13 @@ namespace {
 
 MergeReport report;
 
-constexpr const char* OVERRIDE_WORDS = "another cartridge? --force merges all the same";
+const char* dump_name(const MergeOptions& options, int dump) { return options.dumps[size_t(dump)].c_str(); }
 
 int refuse_merge(const MergeOptions& options, const MergeResult& r, std::vector<CartridgeImage>& dumps)
 {
     const char* output = options.output.c_str();
-    const char* first = options.dumps[0].c_str();
-    const char* dump = r.dump >= 0 ? options.dumps[size_t(r.dump)].c_str() : output;
     char name[QUOTED_NAME_BUFFER];
-    char first_name[QUOTED_NAME_BUFFER];
+    char layout_name[QUOTED_NAME_BUFFER];
     switch (r.verdict) {
     case MERGE_TOO_FEW_DUMPS:
         std::fprintf(stderr, "%s: %d dump given: merging needs %d at least\n", output, r.found, r.expected);
@@ -30,43 +28,56 @@ int refuse_merge(const MergeOptions& options, const MergeResult& r, std::vector<
         std::fprintf(stderr, "%s: %d dumps given: at most %d merge at once\n", output, r.found, r.expected);
         break;
     case MERGE_NO_VALID_HEADER:
-        std::fprintf(stderr, "%s: no valid header: the first dump's sector numbers are what the others are matched "
-                     "by\n", dump);
+        std::fprintf(stderr, "%s: no valid header: the dump with the most sectors gives the others their order\n",
+                     dump_name(options, r.dump));
         break;
-    case MERGE_OTHER_SECTOR_COUNT:
-        std::fprintf(stderr, "%s: %d sectors, %s has %d: %s\n", dump, r.found, first, r.expected, OVERRIDE_WORDS);
-        break;
-    case MERGE_OTHER_CARTRIDGE_NAME:
-        build_catalogue_tables(dumps[0], catalogue);
-        quoted_name(cartridge_name(sector_at(dumps[0], catalogue.name_sector)), first_name);
-        std::fprintf(stderr, "%s: named %s (sector %d), %s is named %s: %s\n", dump,
+    case MERGE_OTHER_CARTRIDGE_NAME: {
+        // The layout dump is the first of the longest, as merge_dumps picks it.
+        size_t layout = 0;
+        for (size_t d = 1; d < dumps.size(); ++d)
+            layout = dumps[d].sector_count > dumps[layout].sector_count ? d : layout;
+        build_catalogue_tables(dumps[layout], catalogue);
+        quoted_name(cartridge_name(sector_at(dumps[layout], catalogue.name_sector)), layout_name);
+        std::fprintf(stderr, "%s: named %s (sector %d), %s is named %s: dumps of another cartridge do not merge\n",
+                     dump_name(options, r.dump),
                      quoted_name(cartridge_name(sector_at(dumps[size_t(r.dump)], r.position)), name), r.position,
-                     first, first_name, OVERRIDE_WORDS);
+                     options.dumps[layout].c_str(), layout_name);
         break;
-    default:
-        std::fprintf(stderr, "%s: sector %d carries number %d, which no sector of %s carries: %s\n", dump, r.position,
-                     r.found, first, OVERRIDE_WORDS);
+    }
+    case MERGE_DONE:
         break;
     }
     return EXIT_TROUBLE;
 }
 
-void print_position(const MergeOptions& options, int p)
+// Why a position holds another dump's copy, after "taken from D; ".
+const char* choice_words(CopyChoice choice)
+{
+    switch (choice) {
+    case CHOICE_LAYOUT_BAD: return "'s copy is bad";
+    case CHOICE_LAYOUT_DATA_FAILS: return "'s copy fails its data checksum";
+    case CHOICE_MOST_DUMPS: return "'s copy is as good, but more dumps hold this one";
+    case CHOICE_LAYOUT_COPY:
+    case CHOICE_NO_GOOD_COPY: break;
+    }
+    return "";
+}
+
+void print_position(const MergeOptions& options, const MergeResult& result, int p)
 {
     const char* output = options.output.c_str();
-    const char* first = options.dumps[0].c_str();
+    const char* layout = dump_name(options, result.layout_dump);
     const int source = report.source[p];
     char where[64];
     std::snprintf(where, sizeof where, "sector %d (number %d)", p, report.sector_number[p]);
-    if (source > 0)
-        std::printf("%s: %s: taken from %s; %s's copy is bad\n", output, where, options.dumps[size_t(source)].c_str(),
-                    first);
-    else if (source == NO_GOOD_COPY)
-        std::printf("%s: %s: no dump has a good copy; %s's is kept\n", output, where, first);
+    if (report.choice[p] == CHOICE_NO_GOOD_COPY)
+        std::printf("%s: %s: no dump has a good copy; %s's is kept\n", output, where, dump_name(options, source));
+    else if (source != result.layout_dump)
+        std::printf("%s: %s: taken from %s; %s%s\n", output, where, dump_name(options, source), layout,
+                    choice_words(CopyChoice(report.choice[p])));
     if (report.differing_dumps[p] == 0)
         return;
-    std::printf("%s: %s: good copies differ: %s's taken as the first; unlike it:", output, where,
-                options.dumps[size_t(source)].c_str());
+    std::printf("%s: %s: good copies differ: %s's taken; unlike it:", output, where, dump_name(options, source));
     const char* separator = " ";
     for (size_t d = 0; d < options.dumps.size(); ++d) {
         if (report.differing_dumps[p] & (uint32_t(1) << d)) {
@@ -75,6 +86,13 @@ void print_position(const MergeOptions& options, int p)
         }
     }
     std::putchar('\n');
+}
+
+void print_unplaced(const MergeOptions& options, const MergeResult& result, const UnplacedSector& u)
+{
+    std::printf("%s: number %d (sector %d of %s): no sector of %s carries it, so it cannot be placed\n",
+                options.output.c_str(), u.number, u.position, dump_name(options, u.dump),
+                dump_name(options, result.layout_dump));
 }
 
 }  // namespace
@@ -95,15 +113,20 @@ int run_merge(const MergeOptions& options)
         }
         list.push_back(&dumps[d]);
     }
-    MergeResult result = merge_dumps(list.data(), int(list.size()), options.force, cartridge_image, report);
+    MergeResult result = merge_dumps(list.data(), int(list.size()), cartridge_image, report);
     if (result.verdict != MERGE_DONE)
         return refuse_merge(options, result, dumps);
     if (!write_new_image_file(output, cartridge_image, options.force))
         return EXIT_TROUBLE;
     for (int p = 0; p < report.sector_count; ++p)
-        print_position(options, p);
-    std::printf("%s: merged %d dumps of %d sectors: %d from later dumps, %d without a good copy, %d where good "
-                "copies differ\n", output, int(list.size()), report.sector_count, result.from_other_dumps,
-                result.without_good_copy, result.with_differences);
-    return result.without_good_copy > 0 || result.with_differences > 0 ? EXIT_DAMAGE : EXIT_FINE;
+        print_position(options, result, p);
+    for (int i = 0; i < report.unplaced_count; ++i)
+        print_unplaced(options, result, report.unplaced[i]);
+    std::printf("%s: merged %d dumps of %d sectors in the order of %s: %d from other dumps, %d without a good copy, "
+                "%d where good copies differ, %d free whose unused data differ, %d that cannot be placed\n",
+                output, int(list.size()), report.sector_count, dump_name(options, result.layout_dump),
+                result.from_other_dumps, result.without_good_copy, result.with_differences,
+                result.unused_data_differs, result.unplaced);
+    return result.without_good_copy > 0 || result.with_differences > 0 || result.unplaced > 0 ? EXIT_DAMAGE
+                                                                                               : EXIT_FINE;
 }

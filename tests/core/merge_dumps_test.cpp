@@ -1,13 +1,17 @@
 // merge_dumps over dumps made here from the healthy sample: damage in each
-// dump, dumps starting at other sectors, good copies that differ, positions no
-// dump has whole, and each refusal with `merged` left as it was.
+// dump, dumps starting at other sectors or cut short, good copies that differ,
+// free sectors' unused data, positions no dump has whole, numbers that cannot
+// be placed, each refusal with `merged` left as it was; and spoiled dumps of
+// every sample and real cartridge merged back byte for byte.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "image/catalogue.h"
 #include "image/merge_dumps.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/image_files.h"
+#include "tests/support/spoiled_dumps.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -51,14 +55,14 @@ void spoil(CartridgeImage& dump, int position, Spoil how, uint8_t x = 0x20)
     }
 }
 
-MergeResult merge(int count, bool force = false)
+MergeResult merge(int count)
 {
     std::memset(&merged, 0xEE, sizeof merged);
     merged_before = merged;
     const CartridgeImage* list[MERGE_DUMPS_MAX + 1];
     for (int d = 0; d < count; ++d)
         list[d] = &dumps[d];
-    return merge_dumps(list, count, force, merged, report);
+    return merge_dumps(list, count, merged, report);
 }
 
 struct Source {
@@ -85,9 +89,12 @@ TEST(MergeDumps, DamageInEachDumpGivesBackTheHealthyCartridge)
     MergeResult result = merge(3);
     ASSERT_EQ(result.verdict, MERGE_DONE);
     EXPECT_EQ(difference_outside(healthy, merged), "");
+    EXPECT_EQ(result.layout_dump, 0);
     EXPECT_EQ(result.from_other_dumps, 4);
     EXPECT_EQ(result.without_good_copy, 0);
     EXPECT_EQ(result.with_differences, 0);
+    EXPECT_EQ(result.unused_data_differs, 0);
+    EXPECT_EQ(result.unplaced, 0);
     const Source from_later[] = {{4, 1}, {12, 1}, {52, 1}, {70, 1}};
     for (int p = 0; p < N; ++p) {
         SCOPED_TRACE(p);
@@ -144,14 +151,23 @@ TEST(MergeDumps, OfTwoNeighboursAsNearTheEarlierOneGivesTheNumber)
     sector_at(dumps[0], 13)[SECTOR_NUMBER] = 40;
     seal_sector(sector_at(dumps[0], 13));
     dumps[1] = healthy;
-    // Forced: the first dump no longer has number 67.
-    ASSERT_EQ(merge(2, true).verdict, MERGE_DONE);
+    MergeResult result = merge(2);
+    ASSERT_EQ(result.verdict, MERGE_DONE);
     EXPECT_EQ(report.sector_number[10], 70);
     EXPECT_EQ(report.sector_number[11], 69);
     EXPECT_EQ(report.sector_number[12], 41);
+    // The first dump now has no number 67 nor 68: the second's copies of them cannot be placed.
+    EXPECT_EQ(result.unplaced, 2);
+    ASSERT_EQ(report.unplaced_count, 2);
+    const UnplacedSector want[] = {{67, 1, 13}, {68, 1, 12}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(report.unplaced[i].number, want[i].number);
+        EXPECT_EQ(report.unplaced[i].dump, want[i].dump);
+        EXPECT_EQ(report.unplaced[i].position, want[i].position);
+    }
 }
 
-TEST(MergeDumps, GoodCopiesThatDifferAreReportedAndTheFirstIsTaken)
+TEST(MergeDumps, GoodCopiesThatDifferAreReportedAndTheOneMostDumpsHoldIsTaken)
 {
     load_healthy();
     dumps[0] = healthy;
@@ -162,14 +178,77 @@ TEST(MergeDumps, GoodCopiesThatDifferAreReportedAndTheFirstIsTaken)
     spoil(dumps[2], 60, RESEALED_DATA, 0x02);
     spoil(dumps[2], 4, RESEALED_DATA);
     spoil(dumps[2], 42, RESEALED_DATA);
+    spoil(dumps[0], 20, RESEALED_DATA);  // outvoted by the other two
     MergeResult result = merge(3);
     ASSERT_EQ(result.verdict, MERGE_DONE);
-    EXPECT_EQ(result.with_differences, 3);
+    EXPECT_EQ(result.with_differences, 4);
+    // Three good copies, each unlike the others: the first.
+    EXPECT_EQ(report.source[60], 0);
     EXPECT_EQ(report.differing_dumps[60], 0b110u);
+    EXPECT_EQ(report.source[4], 0);
     EXPECT_EQ(report.differing_dumps[4], 0b100u);
+    // One of two unlike good copies, the first after the bad one.
     EXPECT_EQ(report.source[42], 1);
+    EXPECT_EQ(report.choice[42], CHOICE_LAYOUT_BAD);
     EXPECT_EQ(report.differing_dumps[42], 0b100u);
+    EXPECT_EQ(report.source[20], 1);
+    EXPECT_EQ(report.choice[20], CHOICE_MOST_DUMPS);
+    EXPECT_EQ(report.differing_dumps[20], 0b001u);
     EXPECT_EQ(difference_outside(healthy, merged), "");
+}
+
+// Position 70 is a free sector whose data, left by an erase, fails its checksum.
+TEST(MergeDumps, FreeSectorsUnusedDataIsNoConflictAndAHoldingChecksumWins)
+{
+    load_healthy();
+    ASSERT_FALSE(data_checksum_valid(sector_at(healthy, 70)));
+    dumps[0] = healthy;
+    spoil(dumps[0], 72, DATA_BYTE);  // another free sector, its data checksum failing all the same
+    dumps[1] = healthy;
+    dumps[2] = healthy;
+    spoil(dumps[2], 70, RESEALED_DATA);  // the only copy whose data checksum holds
+    MergeResult result = merge(3);
+    ASSERT_EQ(result.verdict, MERGE_DONE);
+    EXPECT_EQ(result.with_differences, 0);
+    EXPECT_EQ(result.unused_data_differs, 2);
+    EXPECT_EQ(report.source[70], 2);
+    EXPECT_EQ(report.choice[70], CHOICE_LAYOUT_DATA_FAILS);
+    EXPECT_TRUE(report.unused_data_differs[70]);
+    EXPECT_EQ(report.source[72], 1);
+    EXPECT_EQ(report.choice[72], CHOICE_MOST_DUMPS);
+    EXPECT_TRUE(report.unused_data_differs[72]);
+    EXPECT_EQ(report.differing_dumps[70] | report.differing_dumps[72], 0u);
+    EXPECT_EQ(difference_outside(healthy, merged, {70}), "");
+    EXPECT_EQ(std::memcmp(sector_at(merged, 70), sector_at(dumps[2], 70), SECTOR_SIZE), 0);
+}
+
+// A read cut short: the dump with the most sectors gives the order, whichever it is.
+TEST(MergeDumps, DumpsOfOtherSizesAreLaidOutByTheLongest)
+{
+    load_healthy();
+    for (int longest : {0, 1, 2}) {
+        SCOPED_TRACE(longest);
+        for (int d = 0; d < 3; ++d) {
+            rotated(dumps[d], d == longest ? 0 : 10 * d + 3);
+            if (d != longest) {
+                dumps[d].sector_count = 30 + 5 * d;
+                dumps[d].storage[write_protect_offset(dumps[d])] = 1;
+            }
+        }
+        spoil(dumps[longest], 4, DATA_BYTE);
+        spoil(dumps[longest], 79, HEADER_SUM);
+        MergeResult result = merge(3);
+        ASSERT_EQ(result.verdict, MERGE_DONE);
+        EXPECT_EQ(result.layout_dump, longest);
+        EXPECT_EQ(result.unplaced, 0);
+        EXPECT_EQ(merged.sector_count, N);
+        // The shorter dumps hold positions 3-32 (dump 0), 13-47 (1) and 23-62 (2): 79 in none.
+        const bool four_elsewhere = longest != 0;
+        EXPECT_EQ(difference_outside(healthy, merged, four_elsewhere ? std::vector<int>{79} : std::vector<int>{4, 79}),
+                  "");
+        EXPECT_EQ(result.without_good_copy, four_elsewhere ? 1 : 2);
+        EXPECT_EQ(write_protect(merged), 0);
+    }
 }
 
 struct SecondDumpCase {
@@ -199,7 +278,8 @@ TEST(MergeDumps, APositionNoDumpHasWholeKeepsTheFirstDumpsSector)
         ASSERT_EQ(result.verdict, MERGE_DONE);
         EXPECT_EQ(result.without_good_copy, 1);
         EXPECT_EQ(result.from_other_dumps, 0);
-        EXPECT_EQ(report.source[30], NO_GOOD_COPY);
+        EXPECT_EQ(report.source[30], 0);
+        EXPECT_EQ(report.choice[30], CHOICE_NO_GOOD_COPY);
         EXPECT_EQ(difference_outside(dumps[0], merged), "");
     }
 }
@@ -211,7 +291,7 @@ TEST(MergeDumps, TheFirstDumpMayBeTheMergedImage)
     spoil(dumps[0], 4, DATA_BYTE);
     rotated(dumps[1], 7);
     const CartridgeImage* list[] = {&dumps[0], &dumps[1]};
-    ASSERT_EQ(merge_dumps(list, 2, false, dumps[0], report).verdict, MERGE_DONE);
+    ASSERT_EQ(merge_dumps(list, 2, dumps[0], report).verdict, MERGE_DONE);
     EXPECT_EQ(difference_outside(healthy, dumps[0]), "");
 }
 
@@ -219,8 +299,7 @@ struct RefusedCase {
     const char* what;
     void (*setup)();
     int count;
-    MergeVerdict verdict;  // without force
-    bool force_merges;     // with force: merged, giving back the healthy cartridge
+    MergeVerdict verdict;
     int dump, position, expected, found;
 };
 
@@ -234,27 +313,16 @@ void healthy_dumps()
 TEST(MergeDumps, RefusalsLeaveTheMergedImageAsItWas)
 {
     const RefusedCase cases[] = {
-        {"one dump", healthy_dumps, 1, MERGE_TOO_FEW_DUMPS, false, -1, -1, 2, 1},
-        {"33 dumps", healthy_dumps, 33, MERGE_TOO_MANY_DUMPS, false, -1, -1, 32, 33},
-        {"a first dump of no sectors",
+        {"one dump", healthy_dumps, 1, MERGE_TOO_FEW_DUMPS, -1, -1, 2, 1},
+        {"33 dumps", healthy_dumps, 33, MERGE_TOO_MANY_DUMPS, -1, -1, 32, 33},
+        {"the longest dump with every header invalid",
          [] {
              healthy_dumps();
-             ASSERT_TRUE(load_image(SAMPLES + "empty.mdr", dumps[0]));
-         },
-         2, MERGE_NO_VALID_HEADER, false, 0, -1, 0, 0},
-        {"a first dump with every header invalid",
-         [] {
-             healthy_dumps();
+             dumps[0].sector_count = 40;
              for (int p = 0; p < N; ++p)
-                 spoil(dumps[0], p, HEADER_FLAG_CLEAR);
+                 spoil(dumps[1], p, HEADER_FLAG_CLEAR);
          },
-         2, MERGE_NO_VALID_HEADER, false, 0, -1, 0, 0},
-        {"another sector count",
-         [] {
-             healthy_dumps();
-             ASSERT_TRUE(load_image(SAMPLES + "protected.mdr", dumps[2]));
-         },
-         3, MERGE_OTHER_SECTOR_COUNT, true, 2, -1, 80, 24},
+         2, MERGE_NO_VALID_HEADER, 1, -1, 0, 0},
         {"another cartridge name",
          [] {
              healthy_dumps();
@@ -265,14 +333,15 @@ TEST(MergeDumps, RefusalsLeaveTheMergedImageAsItWas)
              for (int p = 0; p < 3; ++p)
                  spoil(dumps[1], p, HEADER_SUM);
          },
-         2, MERGE_OTHER_CARTRIDGE_NAME, true, 1, 3, 0, 0},
-        {"a number the first dump lacks",
+         2, MERGE_OTHER_CARTRIDGE_NAME, 1, 3, 0, 0},
+        {"another cartridge name in a shorter dump before the longest",
          [] {
              healthy_dumps();
-             sector_at(dumps[2], 5)[SECTOR_NUMBER] = 200;
-             seal_sector(sector_at(dumps[2], 5));
+             std::memcpy(sector_at(dumps[0], 0) + CARTRIDGE_NAME, "OTHER     ", 10);
+             seal_sector(sector_at(dumps[0], 0));
+             dumps[0].sector_count = 10;
          },
-         3, MERGE_UNKNOWN_SECTOR_NUMBER, true, 2, 5, 0, 200},
+         2, MERGE_OTHER_CARTRIDGE_NAME, 0, 0, 0, 0},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,13 +353,45 @@ TEST(MergeDumps, RefusalsLeaveTheMergedImageAsItWas)
         EXPECT_EQ(result.expected, c.expected);
         EXPECT_EQ(result.found, c.found);
         EXPECT_EQ(std::memcmp(&merged, &merged_before, sizeof merged), 0);
+    }
+}
 
-        result = merge(c.count, true);
-        EXPECT_EQ(result.verdict, c.force_merges ? MERGE_DONE : c.verdict);
-        if (c.force_merges) {
-            EXPECT_EQ(difference_outside(healthy, merged), "");
-        } else {
-            EXPECT_EQ(std::memcmp(&merged, &merged_before, sizeof merged), 0);
+// An empty dump holds nothing to take, and is no reason to refuse.
+TEST(MergeDumps, AnEmptyDumpAddsNothing)
+{
+    healthy_dumps();
+    ASSERT_TRUE(load_image(SAMPLES + "empty.mdr", dumps[0]));
+    spoil(dumps[2], 4, DATA_BYTE);
+    MergeResult result = merge(3);
+    ASSERT_EQ(result.verdict, MERGE_DONE);
+    EXPECT_EQ(result.layout_dump, 1);
+    EXPECT_EQ(difference_outside(healthy, merged), "");
+}
+
+// Every sample and real cartridge, spoiled in three dumps so that each sector
+// can still be told apart from its spoiled copies: merged back byte for byte.
+TEST(MergeDumps, SpoiledDumpsOfEveryCartridgeMergeBackByteForByte)
+{
+    CartridgeImage original;
+    CartridgeImage spoiled[SPOILED_DUMPS];
+    for (const std::string& path : cartridge_paths()) {
+        ASSERT_TRUE(load_image(path, original));
+        if (original.sector_count == 0)
+            continue;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(path + " seed " + std::to_string(seed));
+            const int spoiled_copies = make_spoiled_dumps(original, seed, spoiled);
+            ASSERT_GT(spoiled_copies, 0);
+            const CartridgeImage* list[] = {&spoiled[0], &spoiled[1], &spoiled[2]};
+            MergeResult result = merge_dumps(list, SPOILED_DUMPS, merged, report);
+            ASSERT_EQ(result.verdict, MERGE_DONE);
+            EXPECT_EQ(difference_outside(original, merged), "");
+            EXPECT_EQ(result.with_differences, 0);
+            EXPECT_EQ(result.unplaced, 0);
+            int bad = 0;
+            for (int p = 0; p < original.sector_count; ++p)
+                bad += !sector_sound(sector_at(original, p)) && !is_format_mark(sector_at(original, p));
+            EXPECT_EQ(result.without_good_copy, bad);
         }
     }
 }
