@@ -47,7 +47,7 @@ AddResult check_names(const CartridgeImage& image, const Catalogue& catalogue, c
             if (same_name(entries[i].name, entries[j].name))
                 return {ADD_NAME_TWICE, i, j, 0, 0, 0};
         for (int e = 0; e < catalogue.file_count; ++e) {
-            if (!same_name(entry_file_name(image, catalogue, e), entries[i].name))
+            if (!same_name(entry_name(image, catalogue, e), entries[i].name))
                 continue;
             if (!replace)
                 return {ADD_NAME_TAKEN, i, e, 0, 0, 0};

@@ -24,7 +24,7 @@ int record_sum(const uint8_t* sector) { return sum_mod_255(sector + RECORD_FLAG,
 int entry_named(const CartridgeImage& image, const Catalogue& catalogue, const uint8_t* name, int except)
 {
     for (int e = 0; e < catalogue.file_count; ++e)
-        if (e != except && std::memcmp(entry_file_name(image, catalogue, e), name, SPECTRUM_NAME_LENGTH) == 0)
+        if (e != except && std::memcmp(entry_name(image, catalogue, e), name, SPECTRUM_NAME_LENGTH) == 0)
             return e;
     return -1;
 }

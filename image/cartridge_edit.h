@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
+#include "image/catalogue_entry.h"
 
 enum EditVerdict {
     EDIT_DONE,
@@ -18,11 +19,6 @@ struct EditResult {
     int other;            // NAME_TAKEN: the catalogue entry that has the name
     int sectors_changed;  // DONE
 };
-
-inline const uint8_t* entry_file_name(const CartridgeImage& image, const Catalogue& catalogue, int entry)
-{
-    return file_name(sector_at(image, first_sector(catalogue, entry)));
-}
 
 // The first catalogue entry but `except` whose file_name is these 10 bytes, or -1.
 int entry_named(const CartridgeImage& image, const Catalogue& catalogue, const uint8_t* name, int except = -1);

@@ -1,6 +1,7 @@
 // The Spectrum name formatter and its two tables: keyword tokens and the
 // mnemonics of control codes.
 #include "text/spectrum_name.h"
+#include <cstring>
 #include "image/cartridge_image.h"
 #include "text/number_text.h"
 
@@ -185,5 +186,20 @@ const char* format_spectrum_name(const uint8_t* name, char (&text)[NAME_TEXT_BUF
         }
     }
     text[w.length] = '\0';
+    return text;
+}
+
+size_t length_without_trailing_spaces(const char* text)
+{
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+const char* format_spectrum_name_trimmed(const uint8_t* name, char (&text)[NAME_TEXT_BUFFER])
+{
+    format_spectrum_name(name, text);
+    text[length_without_trailing_spaces(text)] = '\0';
     return text;
 }

@@ -26,14 +26,6 @@ const char* utf8_of(uint8_t code)
     return REPLACEMENT_CHARACTER;
 }
 
-size_t length_without_trailing_spaces(const char* text)
-{
-    size_t n = std::strlen(text);
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
-    return n;
-}
-
 }  // namespace
 
 const char* display_text_to_utf8(const char* text, char* out, int out_size)

@@ -7,18 +7,6 @@ namespace {
 constexpr char WRITE_PROTECTED_TEXT[] =
     "The cartridge is write-protected. Click \"Write protected\" to allow changes.";
 
-// A name as the window shows it, trailing spaces left out.
-const char* shown_name(const uint8_t* name, char (&text)[NAME_TEXT_BUFFER])
-{
-    format_spectrum_name(name, text);
-    int length = 0;
-    for (int i = 0; text[i] != '\0'; ++i)
-        if (text[i] != ' ')
-            length = i + 1;
-    text[length] = '\0';
-    return text;
-}
-
 }  // namespace
 
 const char* tap_refusal_text(const char* path, const TapReadResult& r, char (&text)[CHANGE_TEXT_BUFFER])
@@ -82,15 +70,15 @@ const char* add_refusal_text(const AddResult& r, const NewEntry* entries, const 
         break;
     case ADD_NAME_TWICE:
         std::snprintf(text, sizeof text, "\"%s\" comes twice among the files to add.",
-                      shown_name(entries[r.item].name, name));
+                      format_spectrum_name_trimmed(entries[r.item].name, name));
         break;
     case ADD_NAME_TAKEN:
         std::snprintf(text, sizeof text, "\"%s\" is already on the cartridge.",
-                      shown_name(entry_file_name(image, catalogue, r.other), name));
+                      format_spectrum_name_trimmed(entry_name(image, catalogue, r.other), name));
         break;
     case ADD_TOO_LARGE:
         std::snprintf(text, sizeof text, "\"%s\" needs %d sectors, more than the cartridge's %d.",
-                      shown_name(entries[r.item].name, name), r.needed, r.available);
+                      format_spectrum_name_trimmed(entries[r.item].name, name), r.needed, r.available);
         break;
     case ADD_NOT_ENOUGH_FREE:
         std::snprintf(text, sizeof text, "The files need %d free sector%s; %d %s free.", r.needed,
@@ -119,7 +107,7 @@ const char* edit_refusal_text(const EditResult& r, const CartridgeImage& image, 
         break;
     case EDIT_NAME_TAKEN:
         std::snprintf(text, sizeof text, "\"%s\" is already the name of another entry.",
-                      shown_name(entry_file_name(image, catalogue, r.other), name));
+                      format_spectrum_name_trimmed(entry_name(image, catalogue, r.other), name));
         break;
     }
     return text;
@@ -151,6 +139,6 @@ const char* name_refusal_text(const NameInput& input, char (&text)[CHANGE_TEXT_B
 const char* delete_question_text(const uint8_t* name, char (&text)[CHANGE_TEXT_BUFFER])
 {
     char shown[NAME_TEXT_BUFFER];
-    std::snprintf(text, sizeof text, "Delete \"%s\" from the cartridge?", shown_name(name, shown));
+    std::snprintf(text, sizeof text, "Delete \"%s\" from the cartridge?", format_spectrum_name_trimmed(name, shown));
     return text;
 }

@@ -37,7 +37,7 @@ void rename_selected_entry()
     if (entry < 0 || refused_as_protected())
         return;
     uint8_t name[SPECTRUM_NAME_LENGTH];
-    if (!ask_entry_name(entry_file_name(cartridge_image, catalogue, entry), name))
+    if (!ask_entry_name(entry_name(cartridge_image, catalogue, entry), name))
         return;
     const int first = first_sector(catalogue, entry);
     EditResult result = rename_entry(cartridge_image, catalogue, entry, name, false);
@@ -59,7 +59,7 @@ void delete_selected_entry()
         return;
     char text[CHANGE_TEXT_BUFFER];
     if (MessageBoxA(main_window.main_dialog,
-                    delete_question_text(entry_file_name(cartridge_image, catalogue, entry), text), "Loopcart",
+                    delete_question_text(entry_name(cartridge_image, catalogue, entry), text), "Loopcart",
                     MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
         return;
     EditResult result = delete_entry(cartridge_image, catalogue, entry, false);

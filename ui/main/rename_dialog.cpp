@@ -26,10 +26,7 @@ BOOL initialise(HWND dialog, RenameRequest* request)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
     char shown[NAME_TEXT_BUFFER];
-    format_spectrum_name(request->current, shown);
-    size_t length = std::strlen(shown);
-    while (length > 0 && shown[length - 1] == ' ')
-        shown[--length] = '\0';
+    format_spectrum_name_trimmed(request->current, shown);
     HWND edit = GetDlgItem(dialog, IDC_RENAME_TEXT);
     SetWindowTextA(edit, shown);
     SendMessageA(edit, EM_LIMITTEXT, SPECTRUM_NAME_LENGTH, 0);
