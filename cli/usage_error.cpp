@@ -1,5 +1,6 @@
 // A command line CLI11 refused, told in one line on stderr.
 #include "cli/usage_error.h"
+#include <CLI/CLI.hpp>
 
 namespace {
 

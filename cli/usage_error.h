@@ -2,7 +2,11 @@
 // what is wrong, and the --help that says more.
 #pragma once
 #include <string>
-#include <CLI/CLI.hpp>
+
+namespace CLI {
+class App;
+class Error;
+}  // namespace CLI
 
 // "loopcart-cli export: unknown option '--frob'; run 'loopcart-cli export --help'"
 // and its line feed; CLI11's failure_message for the program's app.

@@ -65,7 +65,7 @@ compare() {
 all_cartridges=("$samples"/*.mdr "$shared"/*.mdr)
 head -c 545 /dev/zero >"$scratch/545.mdr"
 # Files to add, made once by the native side: both sides read the same bytes.
-"$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null
+"$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null 2>&1
 
 compare list list "${all_cartridges[@]}"
 compare list-sorted list --sort name "$samples/damaged.mdr" "$samples/healthy.mdr"
