@@ -53,7 +53,8 @@ void put_reason(int file, ExportVerdict verdict, ExportKind kind)
         if (record_number(first) != 0)
             std::fprintf(stderr, "has no file header: it starts at record %d", record_number(first));
         else
-            std::fprintf(stderr, "has no file header: it holds %d bytes", int(catalogue.entries[file].file_size));
+            std::fprintf(stderr, "has no file header: it holds %d byte%s", int(catalogue.entries[file].file_size),
+                         catalogue.entries[file].file_size == 1 ? "" : "s");
         break;
     case EXPORT_NOTHING_AFTER_HEADER:
         std::fprintf(stderr, "holds nothing after its file header: it cannot go into %s", kind_words(kind));

@@ -420,7 +420,7 @@ TEST(ExportCommand, a_file_too_big_for_a_tap_goes_out_raw_and_as_payload_only)
     }
 }
 
-// A cartridge without a valid header, a blank one and one of streams alone:
+// A cartridge without a valid header, a blank one and one without a file that fits:
 // said on stderr, status 0, no file and no folder made.
 TEST(ExportCommand, nothing_to_export_is_no_error)
 {
@@ -428,7 +428,10 @@ TEST(ExportCommand, nothing_to_export_is_no_error)
     ASSERT_EQ(run_cli({"new", "blank.mdr", "--name", "BLANK"}, scratch.path).status, 0);
     format_cartridge(image, 10, "NOTES");
     lay_records(image, 0, "a", "notes", 100, false);
-    write_bytes(scratch / "streams.mdr", image_bytes(image));
+    const uint8_t eight[8] = {3, 1, 0, 0, 0x80, 0, 0, 0};
+    const int sector = 2;
+    write_file(image, &sector, "eight", true, eight, 8);  // shorter than a FileHeader
+    write_bytes(scratch / "none.mdr", image_bytes(image));
     const std::string empty = SAMPLES + "empty.mdr";
     const std::string blank = "blank.mdr: nothing to export: the catalogue is empty";
     struct Case { std::vector<std::string> arguments; std::vector<std::string> lines; };
@@ -438,9 +441,10 @@ TEST(ExportCommand, nothing_to_export_is_no_error)
         {{"blank.mdr"}, {blank}},
         {{"blank.mdr", "-o", "-"}, {blank}},
         {{"blank.mdr", "--raw", "r/s"}, {blank}},
-        {{"streams.mdr", "--payload", "p"},
-         {"streams.mdr: skipped #1 \"notes     \" is a stream: streams cannot go into a payload file; --raw exports it",
-          "streams.mdr: nothing to export: every entry was skipped"}},
+        {{"none.mdr", "--payload", "p"},
+         {"none.mdr: skipped #1 \"notes     \" is a stream: streams cannot go into a payload file; --raw exports it",
+          "none.mdr: skipped #2 \"eight     \" has no file header: it holds 8 bytes; --raw exports it",
+          "none.mdr: nothing to export: every entry was skipped"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
@@ -448,7 +452,7 @@ TEST(ExportCommand, nothing_to_export_is_no_error)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(lines_of(run.err), c.lines);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"blank.mdr", "streams.mdr"}));
+        EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"blank.mdr", "none.mdr"}));
     }
 }
 
