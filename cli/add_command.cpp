@@ -1,6 +1,7 @@
 // loopcart-cli add: every file of every TAP onto a cartridge in one change.
 // Every TAP is read and checked before the core plans the change; a block
-// without a header goes on only as --name, --code and --program describe it.
+// without a header goes on only as --name, --code and --program describe it,
+// a header whose name is blank only with the name --name gives.
 #include <cstdio>
 #include <vector>
 #include "cli/addition_output.h"
@@ -14,39 +15,58 @@ namespace {
 // One TAP's files at a time; their entries point into the input buffer.
 TapFiles tap_files;
 
-// Where the one headerless block that --name describes was found.
+// Where the one file that --name names was found: a block without a header,
+// or a header whose name is all spaces.
 struct Described {
     const char* tap;  // null until it is found
     int block;
 };
 
-// False after a line on stderr when --name's words do not describe a block.
+// False after a line on stderr when --name's text is no name. Without --code
+// or --program it is a name alone, for a header whose name is blank.
 bool headerless_from_options(const AddTapOptions& options, HeaderlessAs& as)
 {
-    const char* path = options.change.cartridge.c_str();
-    if (options.code_start < 0 && !options.program) {
-        std::fprintf(stderr, "%s: --name needs --code START or --program to say what the block is\n", path);
+    if (!name_typed(options.change.cartridge.c_str(), options.name.c_str(), as.name))
         return false;
-    }
-    if (!name_typed(path, options.name.c_str(), as.name))
-        return false;
+    as.name_only = options.code_start < 0 && !options.program;
     as.type = options.program ? FILE_TYPE_PROGRAM : FILE_TYPE_CODE;
     as.start_address = options.program ? 0 : uint16_t(options.code_start);
     as.autostart_line = options.line >= 0 ? uint16_t(options.line) : NO_AUTOSTART;
     return true;
 }
 
-void report_headerless(const char* tap, const TapReadResult& r, bool describing, const Described& described)
+void report_headerless(const char* tap, const TapReadResult& r, const AddTapOptions& options, const HeaderlessAs* as,
+                       const Described& described)
 {
-    if (!describing)
+    if (!as)
         std::fprintf(stderr, "%s: block %d has no header (flag 0x%02X): --name NAME with --code START or --program "
                      "adds it\n", tap, r.block, unsigned(r.found));
+    else if (as->name_only)
+        std::fprintf(stderr, "%s: --name needs --code START or --program to say what the block is\n",
+                     options.change.cartridge.c_str());
     else
         std::fprintf(stderr, "%s: block %d has no header, and --name describes block %d of %s\n", tap, r.block,
                      described.block, described.tap);
 }
 
-void report_tap_refusal(const char* tap, const TapReadResult& r, bool describing, const Described& described)
+// In the words new, rename and label use for a blank name, and what gives it one.
+void report_blank_name(const char* tap, const TapReadResult& r, const AddTapOptions& options,
+                       const Described& described)
+{
+    std::fprintf(stderr, "%s: block %d: name \"          \" is empty: a name needs a character other than a space; ",
+                 tap, r.block);
+    if (options.name.empty())
+        std::fputs("--name NAME gives it one\n", stderr);
+    else if (r.expected != 0)
+        std::fprintf(stderr, "--name names block %u only\n", unsigned(r.expected));
+    else if (described.tap)
+        std::fprintf(stderr, "--name names block %d of %s only\n", described.block, described.tap);
+    else
+        std::fputs("--name without --code or --program gives it one\n", stderr);
+}
+
+void report_tap_refusal(const char* tap, const TapReadResult& r, const AddTapOptions& options,
+                        const HeaderlessAs* as, const Described& described)
 {
     switch (r.verdict) {
     case TAP_NO_BLOCKS:
@@ -72,7 +92,10 @@ void report_tap_refusal(const char* tap, const TapReadResult& r, bool describing
                      unsigned(r.expected));
         break;
     case TAP_BLOCK_WITHOUT_HEADER:
-        report_headerless(tap, r, describing, described);
+        report_headerless(tap, r, options, as, described);
+        break;
+    case TAP_BLANK_NAME:
+        report_blank_name(tap, r, options, described);
         break;
     case TAP_SECOND_HEADERLESS_BLOCK:
         std::fprintf(stderr, "%s: block %d is a second block without a header; --name describes block %u only\n", tap,
@@ -108,20 +131,21 @@ int run_add(const AddTapOptions& options)
         const HeaderlessAs* headerless = describing && !described.tap ? &as : nullptr;
         TapReadResult read = read_tap_files(bytes, size_t(count), headerless, tap_files);
         if (read.verdict != TAP_DONE) {
-            report_tap_refusal(path, read, describing, described);
+            report_tap_refusal(path, read, options, describing ? &as : nullptr, described);
             return EXIT_TROUBLE;
         }
+        if (read.block != 0)
+            described = {path, read.block};
         for (int i = 0; i < tap_files.count; ++i) {
             const TapFile& file = tap_files.files[i];
             entries.emplace_back();
             new_entry_from_tap_file(file, entries.back());
             sources.push_back({path, file.header_block != 0 ? file.header_block : file.data_block});
-            if (file.header_block == 0)
-                described = {path, file.data_block};
         }
     }
     if (describing && !described.tap) {
-        std::fprintf(stderr, "%s: --name describes a block without a header, and no TAP given has one\n",
+        std::fprintf(stderr, as.name_only ? "%s: --name names a header whose name is blank, and no TAP given has one\n"
+                                          : "%s: --name describes a block without a header, and no TAP given has one\n",
                      options.change.cartridge.c_str());
         return EXIT_TROUBLE;
     }

@@ -37,17 +37,26 @@ void report_no_entry(const char* path, const char* typed)
 int pick_one_entry(const char* path, const char* typed)
 {
     int picked = -1;
+    int count = 0;
+    for (int k = 0; k < catalogue.file_count; ++k) {
+        if (entry_typed(typed, k)) {
+            picked = count == 0 ? k : picked;
+            ++count;
+        }
+    }
+    if (count == 0)
+        report_no_entry(path, typed);
+    if (count <= 1)
+        return picked;
+    // Every match, so that the one wanted can be picked by its number: "#3, #4 and #7".
+    std::fprintf(stderr, "%s: \"%s\" names ", path, typed);
+    int listed = 0;
     for (int k = 0; k < catalogue.file_count; ++k) {
         if (!entry_typed(typed, k))
             continue;
-        if (picked >= 0) {
-            std::fprintf(stderr, "%s: \"%s\" names #%d and #%d: pick one by its number\n", path, typed, picked + 1,
-                         k + 1);
-            return -1;
-        }
-        picked = k;
+        ++listed;
+        std::fprintf(stderr, "%s#%d", listed == 1 ? "" : listed == count ? " and " : ", ", k + 1);
     }
-    if (picked < 0)
-        report_no_entry(path, typed);
-    return picked;
+    std::fputs(": pick one by its number\n", stderr);
+    return -1;
 }

@@ -7,5 +7,6 @@ bool entry_typed(const char* typed, int file);
 // "<path>: no entry ..." on stderr, for a `typed` that picks nothing.
 void report_no_entry(const char* path, const char* typed);
 // The one entry `typed` picks, or -1 after a line on stderr: it picks none,
-// or, by name, more than one (then only its number tells them apart).
+// or, by name, more than one (then the line lists each by the number that
+// tells them apart).
 int pick_one_entry(const char* path, const char* typed);

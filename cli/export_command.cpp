@@ -1,6 +1,8 @@
 // loopcart-cli export: a cartridge's files into one TAP, or entries as raw or
-// payload files in a folder. Every refusal is found before anything is
-// written, and every file goes through the safe writer.
+// payload files in a folder; "-" sends one TAP or one entry to standard output.
+// Every refusal is found before anything is written, and every file goes
+// through the safe writer.
+#include <cerrno>
 #include <cstring>
 #include "cli/cartridge_input.h"
 #include "cli/commands.h"
@@ -18,10 +20,13 @@
 
 namespace {
 
+constexpr char STANDARD_OUTPUT[] = "-";
+
 // One of each for the program; nothing is allocated per export.
 SafeFile output;
 OutputNames output_names;
 TapPrefix tap_prefix;
+bool to_standard_output;  // the output is "-": the bytes go to stdout, not through `output`
 
 struct Picks {
     bool picked[CARTRIDGE_MAX_SECTORS];
@@ -29,55 +34,80 @@ struct Picks {
     bool damage;   // a damaged entry was skipped or is exported
 };
 
+ExportForm form_of(ExportKind kind)
+{
+    return kind == EXPORT_TAP ? EXPORT_AS_TAP : kind == EXPORT_RAW_FILES ? EXPORT_AS_RAW : EXPORT_AS_PAYLOAD;
+}
+
 const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
 
-void complain(const char* path, int file, const char* what)
+// Why `file` does not go out as `kind`: "is a stream: streams cannot go into a TAP".
+void put_reason(int file, ExportVerdict verdict, ExportKind kind)
 {
-    std::fprintf(stderr, "%s: ", path);
-    put_entry_label(stderr, file);
-    std::fprintf(stderr, " %s\n", what);
-}
-
-// Why a file picked by name cannot go into a TAP or a payload file.
-void refuse_unexportable(const char* path, int file, ExportKind kind)
-{
-    char text[96];
     const uint8_t* first = sector_at(cartridge_image, first_sector(catalogue, file));
-    if (!is_file_kind(first))
-        std::snprintf(text, sizeof text, "is a stream: streams cannot go into %s", kind_words(kind));
-    else if (record_number(first) != 0)
-        std::snprintf(text, sizeof text, "has no file header: it starts at record %d", record_number(first));
-    else
-        std::snprintf(text, sizeof text, "holds nothing after its file header: it cannot go into %s", kind_words(kind));
-    complain(path, file, text);
+    switch (verdict) {
+    case EXPORT_STREAM:
+        std::fprintf(stderr, "is a stream: streams cannot go into %s", kind_words(kind));
+        break;
+    case EXPORT_NO_FILE_HEADER:
+        if (record_number(first) != 0)
+            std::fprintf(stderr, "has no file header: it starts at record %d", record_number(first));
+        else
+            std::fprintf(stderr, "has no file header: it holds %d byte%s", int(catalogue.entries[file].file_size),
+                         catalogue.entries[file].file_size == 1 ? "" : "s");
+        break;
+    case EXPORT_NOTHING_AFTER_HEADER:
+        std::fprintf(stderr, "holds nothing after its file header: it cannot go into %s", kind_words(kind));
+        break;
+    case EXPORT_TOO_BIG_FOR_TAP:
+        std::fprintf(stderr, "is too big for a TAP: %d bytes after its file header, a TAP block holds %d at most",
+                     export_size(cartridge_image, catalogue, file, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
+        break;
+    default:
+        std::fputs("is damaged: ", stderr);
+        put_damage_reasons(stderr, file);
+        break;
+    }
 }
 
-void report_damage(const char* path, int file, const char* before, const char* after)
+// The option that exports it after all.
+const char* taken_by(ExportVerdict verdict)
+{
+    switch (verdict) {
+    case EXPORT_DAMAGED:
+        return "--damaged exports it anyway";
+    case EXPORT_TOO_BIG_FOR_TAP:
+        return "--raw or --payload exports it";
+    default:
+        return "--raw exports it";
+    }
+}
+
+// "<path>: <before>#N "name" <reason>", then "; <option>" when `hinted`.
+void report_entry(const char* path, const char* before, int file, ExportVerdict verdict, ExportKind kind,
+                  bool hinted)
 {
     std::fprintf(stderr, "%s: %s", path, before);
     put_entry_label(stderr, file);
-    std::fputs(" is damaged: ", stderr);
-    put_damage_reasons(stderr, file);
-    std::fprintf(stderr, "%s\n", after);
+    std::fputc(' ', stderr);
+    put_reason(file, verdict, kind);
+    if (hinted)
+        std::fprintf(stderr, "; %s", taken_by(verdict));
+    std::fputc('\n', stderr);
 }
 
-bool fits(const ExportOptions& options, int file)
-{
-    return options.kind == EXPORT_RAW_FILES || payload_exportable(cartridge_image, catalogue, file);
-}
-
-// Without NAMEs: every entry the export can take, damaged ones only with --damaged.
+// Without NAMEs: every entry the export can take, damaged ones only with
+// --damaged; each one left out is named with its reason.
 void pick_all(const char* path, const ExportOptions& options, Picks& picks)
 {
     for (int k = 0; k < catalogue.file_count; ++k) {
-        if (!fits(options, k))
-            continue;
-        if (damaged(cartridge_image, catalogue, k) && !options.damaged) {
-            report_damage(path, k, "skipped ", "; --damaged exports it anyway");
-            picks.damage = true;
+        ExportVerdict verdict = export_verdict(cartridge_image, catalogue, k, form_of(options.kind), options.damaged);
+        if (verdict == EXPORTABLE) {
+            picks.picked[k] = true;
             continue;
         }
-        picks.picked[k] = true;
+        report_entry(path, "skipped ", k, verdict, options.kind, true);
+        picks.damage = picks.damage || verdict == EXPORT_DAMAGED;
     }
 }
 
@@ -89,21 +119,38 @@ void pick_named(const char* path, const ExportOptions& options, Picks& picks)
             if (!entry_typed(name.c_str(), k))
                 continue;
             found = true;
-            if (!fits(options, k)) {
-                refuse_unexportable(path, k, options.kind);
-                picks.refused = true;
-            } else if (damaged(cartridge_image, catalogue, k) && !options.damaged) {
-                report_damage(path, k, "", "; --damaged exports it anyway");
-                picks.refused = true;
-            } else {
+            ExportVerdict verdict =
+                export_verdict(cartridge_image, catalogue, k, form_of(options.kind), options.damaged);
+            if (verdict == EXPORTABLE) {
                 picks.picked[k] = true;
+                continue;
             }
+            report_entry(path, "", k, verdict, options.kind, true);
+            picks.refused = true;
         }
         if (!found) {
             report_no_entry(path, name.c_str());
             picks.refused = true;
         }
     }
+}
+
+// Standard output's failures in the words of a file's.
+bool standard_output_failed()
+{
+    char reason[ERROR_TEXT_BUFFER];
+    std::fprintf(stderr, "standard output: cannot write: %s\n", system_error_text(errno, reason));
+    return false;
+}
+
+bool finish_standard_output() { return std::fflush(stdout) == 0 || standard_output_failed(); }
+
+// The export's bytes, to the safe writer's temporary or to standard output.
+bool put_bytes(const char* path, const void* bytes, int count)
+{
+    if (!to_standard_output)
+        return write_output(output, path, bytes, count);
+    return std::fwrite(bytes, 1, size_t(count), stdout) == size_t(count) || standard_output_failed();
 }
 
 // CART.mdr becomes CART.tap; any other name gets .tap added.
@@ -139,7 +186,7 @@ bool write_blocks(const char* path, int file, ExportMode mode, int& bytes)
         ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
         if (block.count == 0)
             continue;
-        if (!write_output(output, path, block.bytes, block.count))
+        if (!put_bytes(path, block.bytes, block.count))
             return false;
         bytes += block.count;
     }
@@ -150,10 +197,10 @@ bool write_tap_file(const char* path, int file, int& bytes)
 {
     fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
     uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
-    if (!write_output(output, path, tap_prefix.bytes, TAP_PREFIX_SIZE))
+    if (!put_bytes(path, tap_prefix.bytes, TAP_PREFIX_SIZE))
         return false;
     bytes += TAP_PREFIX_SIZE;
-    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes) || !write_output(output, path, &checksum, 1))
+    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes) || !put_bytes(path, &checksum, 1))
         return false;
     bytes += 1;
     return true;
@@ -166,7 +213,8 @@ int export_tap(const ExportOptions& options, const Picks& picks)
         default_tap_path(options.cartridge.c_str(), path);
     else
         std::snprintf(path, sizeof path, "%s", options.output.c_str());
-    if (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(output, path))
+    if (!to_standard_output &&
+        (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(output, path)))
         return EXIT_TROUBLE;
     init_tap_prefix(tap_prefix);
     int files = 0;
@@ -178,6 +226,8 @@ int export_tap(const ExportOptions& options, const Picks& picks)
             return EXIT_TROUBLE;
         ++files;
     }
+    if (to_standard_output)
+        return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
     if (!commit_output(output, path, options.force))
         return EXIT_TROUBLE;
     std::printf("%s: %d file%s, %d bytes\n", path, files, files == 1 ? "" : "s", bytes);
@@ -188,6 +238,14 @@ int export_files(const ExportOptions& options, const Picks& picks)
 {
     const std::string& folder = options.output;
     const ExportMode mode = options.kind == EXPORT_RAW_FILES ? EXPORT_RAW : EXPORT_PAYLOAD;
+    if (to_standard_output) {
+        // run_export lets one entry alone through.
+        int bytes = 0;
+        for (int k = 0; k < catalogue.file_count; ++k)
+            if (picks.picked[k] && !write_blocks(STANDARD_OUTPUT, k, mode, bytes))
+                return EXIT_TROUBLE;
+        return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
+    }
     char path[FILE_PATH_MAX];
     char text[NAME_TEXT_BUFFER];
     // The names first, all of them checked before the first is written.
@@ -202,7 +260,7 @@ int export_files(const ExportOptions& options, const Picks& picks)
     }
     if (!allowed)
         return EXIT_TROUBLE;
-    IoResult made = make_folder(folder.c_str());
+    IoResult made = make_folders(folder.c_str());
     if (made.status != IO_OK) {
         char reason[ERROR_TEXT_BUFFER];
         std::fprintf(stderr, "%s: cannot make the folder: %s\n", folder.c_str(), system_error_text(made.error, reason));
@@ -214,7 +272,8 @@ int export_files(const ExportOptions& options, const Picks& picks)
             continue;
         output_path(folder, output_names.names[named++], path);
         int bytes = 0;
-        if (!begin_output(output, path) || !write_blocks(path, k, mode, bytes) ||
+        // A link found in the folder is replaced, never written through.
+        if (!begin_output(output, path, SAFE_REPLACE_ENTRY) || !write_blocks(path, k, mode, bytes) ||
             !commit_output(output, path, options.force))
             return EXIT_TROUBLE;
         std::printf("%s: ", path);
@@ -222,6 +281,15 @@ int export_files(const ExportOptions& options, const Picks& picks)
         std::printf(", %d bytes\n", bytes);
     }
     return EXIT_FINE;
+}
+
+// Not an error: a blank cartridge, an empty catalogue, or every entry skipped with its reason.
+void report_nothing_to_export(const char* path)
+{
+    const char* why = !cartridge_named()           ? "no valid header"
+                      : catalogue.file_count == 0 ? "the catalogue is empty"
+                                                  : "every entry was skipped";
+    std::fprintf(stderr, "%s: nothing to export: %s\n", path, why);
 }
 
 }  // namespace
@@ -232,6 +300,7 @@ int run_export(const ExportOptions& options)
     char error[INPUT_ERROR_BUFFER];
     if (!load_cartridge(path, error))
         return EXIT_TROUBLE;
+    to_standard_output = options.output == STANDARD_OUTPUT;
     Picks picks = {};
     if (options.names.empty())
         pick_all(path, options, picks);
@@ -240,18 +309,22 @@ int run_export(const ExportOptions& options)
     if (picks.refused)
         return EXIT_TROUBLE;
     int picked = 0;
+    for (int k = 0; k < catalogue.file_count; ++k)
+        picked += picks.picked[k];
+    // One TAP holds many files; raw and payload data of two entries would run together.
+    if (to_standard_output && options.kind != EXPORT_TAP && picked > 1) {
+        std::fprintf(stderr, "%s: standard output takes the data of one entry; %d are picked\n", path, picked);
+        return EXIT_TROUBLE;
+    }
     for (int k = 0; k < catalogue.file_count; ++k) {
-        if (!picks.picked[k])
-            continue;
-        ++picked;
-        if (damaged(cartridge_image, catalogue, k)) {
-            report_damage(path, k, "warning: ", "");
+        if (picks.picked[k] && damaged(cartridge_image, catalogue, k)) {
+            report_entry(path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
             picks.damage = true;
         }
     }
     if (picked == 0) {
-        std::fprintf(stderr, "%s: nothing to export%s\n", path, cartridge_named() ? "" : ": no valid header");
-        return EXIT_TROUBLE;
+        report_nothing_to_export(path);
+        return picks.damage ? EXIT_DAMAGE : EXIT_FINE;
     }
     int status = options.kind == EXPORT_TAP ? export_tap(options, picks) : export_files(options, picks);
     return status == EXIT_FINE && picks.damage ? EXIT_DAMAGE : status;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <CLI/CLI.hpp>
 #include "cli/commands.h"
+#include "cli/usage_error.h"
 #include "image/blank_cartridge.h"
 #include "image/file_header.h"
 #include "io/console.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", LOOPCART_VERSION);
     app.require_subcommand(1);
+    app.failure_message(usage_error_line);
     app.footer("Examples:\n"
                "  loopcart-cli list samples/healthy.mdr\n"
                "  loopcart-cli check --quiet collection/*.mdr\n"
@@ -83,7 +85,8 @@ int main(int argc, char** argv)
     export_command->add_option("NAME", exporting.names, "Entries by name as listed, or by number: '#3'")
         ->type_name("");
     CLI::Option* tap_option =
-        export_command->add_option("-o,--output", tap, "The TAP file to write")->type_name("OUT.tap");
+        export_command->add_option("-o,--output", tap, "The TAP file to write; - for standard output")
+            ->type_name("OUT.tap");
     CLI::Option* raw_option =
         export_command->add_option("--raw", raw, "One file per entry into DIR, streams too, as stored")
             ->type_name("DIR")

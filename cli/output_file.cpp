@@ -29,9 +29,9 @@ bool output_free(const char* path, bool force)
     return force || !path_exists(path) || refuse_existing(path);
 }
 
-bool begin_output(SafeFile& file, const char* path)
+bool begin_output(SafeFile& file, const char* path, SafeTarget how)
 {
-    IoResult r = begin_safe_file(file, path);
+    IoResult r = begin_safe_file(file, path, how);
     return r.status == IO_OK || write_failed(path, r);
 }
 

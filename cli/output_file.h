@@ -8,7 +8,7 @@
 bool output_free(const char* path, bool force);
 
 // Each false after "<path>: <reason>" on stderr; the temporary is gone then.
-bool begin_output(SafeFile& file, const char* path);
+bool begin_output(SafeFile& file, const char* path, SafeTarget how = SAFE_FOLLOW_LINK);
 bool write_output(SafeFile& file, const char* path, const void* bytes, int count);
 bool commit_output(SafeFile& file, const char* path, bool replace);
 

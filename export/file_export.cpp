@@ -1,5 +1,6 @@
 // Raw and payload export blocks.
 #include "export/file_export.h"
+#include "export/tap_export.h"
 #include "image/file_header.h"
 
 int record_data_count(const uint8_t* sector)
@@ -10,9 +11,23 @@ int record_data_count(const uint8_t* sector)
     return length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE;
 }
 
-bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file)
+ExportVerdict export_verdict(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportForm form,
+                             bool damaged_too)
 {
-    return has_file_header(image, catalogue, file) && catalogue.entries[file].file_size > FILE_HEADER_SIZE;
+    if (file < 0 || file >= catalogue.file_count)
+        return EXPORT_NO_ENTRY;
+    if (form != EXPORT_AS_RAW) {
+        if (!file_kind_is_file(image, catalogue, file))
+            return EXPORT_STREAM;
+        if (!has_file_header(image, catalogue, file))
+            return EXPORT_NO_FILE_HEADER;
+        const int payload = catalogue.entries[file].file_size - FILE_HEADER_SIZE;
+        if (payload == 0)
+            return EXPORT_NOTHING_AFTER_HEADER;
+        if (form == EXPORT_AS_TAP && payload > TAP_PAYLOAD_MAX)
+            return EXPORT_TOO_BIG_FOR_TAP;
+    }
+    return damaged_too || !damaged(image, catalogue, file) ? EXPORTABLE : EXPORT_DAMAGED;
 }
 
 ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,

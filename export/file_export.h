@@ -19,9 +19,26 @@ struct ExportBlock {
 ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
                          ExportMode mode);
 
-// The payload and TAP exports need a file (not a stream) that starts at
-// record 0 and holds more than its 9-byte FileHeader. `file` may be -1.
-bool payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int file);
+// What an entry is written as: its records as stored, its payload, or a TAP.
+enum ExportForm { EXPORT_AS_RAW, EXPORT_AS_PAYLOAD, EXPORT_AS_TAP };
+
+// Whether an entry can go out in a form, or why not. Raw takes any entry;
+// the payload and the TAP need a file (not a stream) that starts at record 0
+// and holds more than its 9-byte FileHeader; a TAP data block counts its
+// length in 16 bits, flag and checksum included.
+enum ExportVerdict {
+    EXPORTABLE,
+    EXPORT_NO_ENTRY,              // no catalogue entry of that index (-1: none selected)
+    EXPORT_STREAM,
+    EXPORT_NO_FILE_HEADER,        // its chain starts after record 0, or is shorter than the header
+    EXPORT_NOTHING_AFTER_HEADER,  // the file holds its FileHeader alone
+    EXPORT_TOO_BIG_FOR_TAP,       // more payload than TAP_PAYLOAD_MAX
+    EXPORT_DAMAGED,               // it could go out, but is damaged and `damaged_too` was false
+};
+
+// The reasons in the order above: damage comes last, as the one a caller may overrule.
+ExportVerdict export_verdict(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportForm form,
+                             bool damaged_too);
 
 // The sum of every block's count.
 int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode);

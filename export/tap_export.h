@@ -6,6 +6,8 @@
 #include "image/catalogue.h"
 
 constexpr int TAP_PREFIX_SIZE = 24;
+// A block's length field is 16 bits and counts the flag and the checksum too.
+constexpr int TAP_PAYLOAD_MAX = 0xFFFF - 2;
 
 // Offsets within the TapPrefix.
 constexpr int TAP_HEADER_BLOCK_LENGTH = 0;

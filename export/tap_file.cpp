@@ -51,6 +51,14 @@ bool is_header(const TapBlock& block)
     return block.flag == TAP_FLAG_HEADER && block.data_count == TAP_HEADER_BLOCK_DATA;
 }
 
+bool blank_name(const uint8_t (&name)[SPECTRUM_NAME_LENGTH])
+{
+    for (uint8_t c : name)
+        if (c != ' ')
+            return false;
+    return true;
+}
+
 void file_from_header(const TapBlock& header, int header_number, const TapBlock& data, int data_number,
                       TapFile& file)
 {
@@ -84,7 +92,7 @@ TapReadResult read_files(const uint8_t* bytes, size_t count, const HeaderlessAs*
         return refused(TAP_NO_BLOCKS, 0);
     size_t at = 0;
     int number = 0;
-    int headerless_number = 0;
+    int described = 0;  // the block the HeaderlessAs went to
     while (at < count) {
         TapBlock block;
         const int first = ++number;
@@ -106,17 +114,23 @@ TapReadResult read_files(const uint8_t* bytes, size_t count, const HeaderlessAs*
             file_from_header(block, first, data, number, file);
             if (file.length != data.data_count)
                 return refused(TAP_LENGTH_MISMATCH, number, file.length, uint32_t(data.data_count));
+            if (blank_name(file.name)) {
+                if (!headerless || !headerless->name_only || described != 0)
+                    return refused(TAP_BLANK_NAME, first, uint32_t(described));
+                described = first;
+                std::memcpy(file.name, headerless->name, SPECTRUM_NAME_LENGTH);
+            }
         } else {
-            if (!headerless)
+            if (!headerless || headerless->name_only)
                 return refused(TAP_BLOCK_WITHOUT_HEADER, first, 0, block.flag);
-            if (headerless_number != 0)
-                return refused(TAP_SECOND_HEADERLESS_BLOCK, first, uint32_t(headerless_number));
-            headerless_number = first;
+            if (described != 0)
+                return refused(TAP_SECOND_HEADERLESS_BLOCK, first, uint32_t(described));
+            described = first;
             file_from_headerless(block, first, *headerless, file);
         }
         ++files.count;
     }
-    return refused(TAP_DONE, 0);
+    return refused(TAP_DONE, described);
 }
 
 }  // namespace

@@ -37,12 +37,14 @@ struct TapFiles {
 };
 
 // What the caller says one headerless block is. Its payload is the block's
-// bytes between flag and checksum, whatever the flag.
+// bytes between flag and checksum, whatever the flag. With `name_only` the
+// caller gives a name alone: for the one header whose name is all spaces.
 struct HeaderlessAs {
     uint8_t name[SPECTRUM_NAME_LENGTH];
     uint8_t type;             // FILE_TYPE_PROGRAM; anything else is taken as it is, with start_address
     uint16_t start_address;   // parameter 1 when not a program
     uint16_t autostart_line;  // a program's LINE, or NO_AUTOSTART
+    bool name_only;           // the name of a blank header; type and the rest unused, no block described
 };
 
 enum TapVerdict {
@@ -53,14 +55,16 @@ enum TapVerdict {
     TAP_BAD_CHECKSUM,             // expected: the right checksum; found: the block's
     TAP_HEADER_WITHOUT_DATA,      // a header followed by no block flagged 0xFF
     TAP_LENGTH_MISMATCH,          // at the data block; expected: the header's length; found: the payload's
-    TAP_BLOCK_WITHOUT_HEADER,     // with no HeaderlessAs given; found: its flag
+    TAP_BLOCK_WITHOUT_HEADER,     // with no HeaderlessAs given, or a name_only one; found: its flag
     TAP_SECOND_HEADERLESS_BLOCK,  // one headerless block per call; expected: the first one's number
     TAP_TOO_MANY_FILES,           // at the first block of file 255; expected: 254
+    TAP_BLANK_NAME,               // at a header naming its file all spaces, with no name_only HeaderlessAs
+                                  // left for it; expected: the header that took the name given, or 0
 };
 
 struct TapReadResult {
     TapVerdict verdict;
-    int block;  // 1-based: the block at fault
+    int block;  // 1-based: the block at fault; with TAP_DONE the one the HeaderlessAs went to, or 0
     uint32_t expected;
     uint32_t found;
 };
@@ -71,7 +75,9 @@ struct TapReadResult {
 // block is headerless: refused without `headerless`, else the first becomes
 // a file of that description (a program without variables: parameter 2 is
 // its length; otherwise parameter 2 is 0xFFFF as SAVE *"m" leaves it) and a
-// second is refused. On a refusal `files` holds no files.
+// second is refused. A header whose name is all spaces, which no command can
+// name again, is refused unless a name_only `headerless` names it; a second
+// one is refused. On a refusal `files` holds no files.
 TapReadResult read_tap_files(const uint8_t* bytes, size_t count, const HeaderlessAs* headerless, TapFiles& files);
 
 // The FileHeader a Spectrum would have written, the inverse of the TAP

@@ -45,9 +45,15 @@ struct SafeFile {
     char target[FILE_PATH_MAX];
 };
 
+// What the commit replaces when the target is a symbolic link: the file behind it (a
+// cartridge named by the user stays behind its link; POSIX only, Windows replaces a link
+// itself either way), or the link itself (a file written into a folder never reaches
+// outside it through a link found there).
+enum SafeTarget { SAFE_FOLLOW_LINK, SAFE_REPLACE_ENTRY };
+
 // Refuses, before anything is written, a target that is there but could not be written
 // in place: a folder, a read-only file, one held without write sharing (Windows).
-IoResult begin_safe_file(SafeFile& file, const char* target);
+IoResult begin_safe_file(SafeFile& file, const char* target, SafeTarget how = SAFE_FOLLOW_LINK);
 IoResult write_safe_file(SafeFile& file, const void* bytes, int count);
 // Flushes the temporary to the disk, closes it and moves it onto the target;
 // without `replace` an existing target is left alone (IO_TARGET_EXISTS).
@@ -61,6 +67,8 @@ bool path_exists(const char* path);
 bool same_file(const char* a, const char* b);
 // Makes the folder unless a folder of that name is there already.
 IoResult make_folder(const char* path);
+// The same, with every missing folder above it.
+IoResult make_folders(const char* path);
 
 // The system's words for `error`, one line without a line break.
 const char* system_error_text(int error, char (&text)[ERROR_TEXT_BUFFER]);

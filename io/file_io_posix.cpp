@@ -121,7 +121,7 @@ IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, ui
     return read_and_close(fd, bytes, size_t(count));
 }
 
-IoResult begin_safe_file(SafeFile& file, const char* target)
+IoResult begin_safe_file(SafeFile& file, const char* target, SafeTarget how)
 {
     file.handle = -1;
     file.temporary[0] = '\0';
@@ -129,17 +129,20 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     // only when it could be written in place: a cartridge reached through a symbolic link
     // stays behind its link, and a file made read-only stays as it is, although a rename
     // in a writable folder would replace it all the same. A folder is refused at once.
+    // SAFE_REPLACE_ENTRY looks at the entry itself: a link is replaced by a new file.
     char real_target[PATH_MAX];
     struct stat existing;
-    const bool replacing = stat(target, &existing) == 0;
+    const bool follow = how == SAFE_FOLLOW_LINK;
+    const bool replacing = (follow ? stat(target, &existing) : lstat(target, &existing)) == 0;
+    const bool keep_mode = replacing && !S_ISLNK(existing.st_mode);
     if (replacing && S_ISDIR(existing.st_mode))
         return failed(EISDIR);
     if (replacing && S_ISREG(existing.st_mode)) {
-        int probe = open(target, O_WRONLY | O_CLOEXEC);
+        int probe = open(target, O_WRONLY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
         if (probe < 0)
             return failed(errno);
         close(probe);
-        if (realpath(target, real_target))
+        if (follow && realpath(target, real_target))
             target = real_target;
     }
     static const char NAME[] = ".loopcart-XXXXXX";
@@ -162,7 +165,7 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
         return failed(mkstemp_error);
     }
     file.handle = fd;
-    if (fchmod(fd, replacing ? existing.st_mode & 07777 : new_file_mode()) != 0) {
+    if (fchmod(fd, keep_mode ? existing.st_mode & 07777 : new_file_mode()) != 0) {
         int error = errno;
         abandon_safe_file(file);
         return failed(error);

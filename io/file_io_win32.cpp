@@ -147,7 +147,7 @@ IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, ui
     return read_and_close(file, bytes, DWORD(count));
 }
 
-IoResult begin_safe_file(SafeFile& file, const char* target)
+IoResult begin_safe_file(SafeFile& file, const char* target, SafeTarget how)
 {
     file.handle = -1;
     file.temporary[0] = '\0';
@@ -158,9 +158,11 @@ IoResult begin_safe_file(SafeFile& file, const char* target)
     // A file that is there must be one this process could write in place: a read-only
     // file, a folder, or one another program holds without write sharing is refused before
     // anything is written. The sharing flags only say that this handle does not mind
-    // others; it is closed at once.
+    // others; it is closed at once. MoveFileExW replaces a symbolic link itself, not the
+    // file behind it; with SAFE_REPLACE_ENTRY the probe too looks at the link alone.
+    const DWORD link = how == SAFE_REPLACE_ENTRY ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
     HANDLE probe = CreateFileW(wide_target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | link, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
     } else {

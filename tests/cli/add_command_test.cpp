@@ -146,6 +146,36 @@ TEST(AddCommand, a_headerless_block_becomes_the_file_described)
         << list.out;
 }
 
+// A header whose name is all spaces is refused as new, rename and label refuse
+// a blank name; --name alone gives it one, and the header says the rest.
+TEST(AddCommand, a_header_named_all_spaces_takes_the_name_given)
+{
+    Folder folder;
+    const Bytes blank = tap_standard_file(3, "", 30000, 32768, CODE);
+    write_bytes(folder.scratch / "blank.tap", blank);
+    write_bytes(folder.scratch / "demo-blank.tap", joined({DEMO, blank}));
+    write_bytes(folder.scratch / "twice.tap", joined({blank, blank}));
+    const std::string empty = ": name \"          \" is empty: a name needs a character other than a space; ";
+    const std::vector<Refusal> refusals = {
+        {{"add", "c.mdr", "blank.tap"}, "blank.tap: block 1" + empty + "--name NAME gives it one"},
+        {{"add", "c.mdr", "demo-blank.tap", "--name", "x", "--code", "1"},
+         "demo-blank.tap: block 3" + empty + "--name without --code or --program gives it one"},
+        {{"add", "c.mdr", "twice.tap", "--name", "x"}, "twice.tap: block 3" + empty + "--name names block 1 only"},
+        {{"add", "c.mdr", "blank.tap", "demo-blank.tap", "--name", "x"},
+         "demo-blank.tap: block 3" + empty + "--name names block 1 of blank.tap only"},
+        {{"add", "c.mdr", "two.tap", "--name", "x"},
+         "c.mdr: --name names a header whose name is blank, and no TAP given has one"},
+        {{"add", "c.mdr", "blank.tap", "--name", "  "},
+         "c.mdr: name \"  \" is empty: a name needs a character other than a space"},
+    };
+    expect_refusals(refusals, folder.scratch.path);
+
+    CliRun run = folder.run({"add", "c.mdr", "two.tap", "blank.tap", "--name", "named"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(folder.run({"export", "c.mdr", "-o", "back.tap"}).status, 0);
+    EXPECT_EQ(folder.file("back.tap"), joined({TWO_FILES, tap_standard_file(3, "named", 30000, 32768, CODE)}));
+}
+
 TEST(AddCommand, refusals_name_the_file_the_block_and_the_numbers)
 {
     Folder folder;

@@ -65,7 +65,7 @@ compare() {
 all_cartridges=("$samples"/*.mdr "$shared"/*.mdr)
 head -c 545 /dev/zero >"$scratch/545.mdr"
 # Files to add, made once by the native side: both sides read the same bytes.
-"$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null
+"$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null 2>&1
 
 compare list list "${all_cartridges[@]}"
 compare list-sorted list --sort name "$samples/damaged.mdr" "$samples/healthy.mdr"
@@ -80,6 +80,11 @@ compare tap-picked export "$samples/full.mdr" loader '#6' -o picked.tap
 compare raw export "$samples/damaged.mdr" --damaged --raw raw
 compare payload export "$samples/healthy.mdr" --payload payload
 compare refused export "$samples/healthy.mdr" log -o refused.tap
+compare tap-stdout export "$samples/healthy.mdr" -o -
+compare payload-stdout export "$samples/healthy.mdr" screen --payload -
+compare deep-folder export "$samples/healthy.mdr" --raw deep/er/raw
+compare nothing export "$samples/empty.mdr"
+compare usage frob "$samples/healthy.mdr"
 compare unusual-list list "$unusual.mdr"
 compare unusual-tap export "$unusual.mdr"
 compare help --help

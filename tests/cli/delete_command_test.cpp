@@ -1,6 +1,6 @@
 // loopcart-cli delete: an entry picked by name or number becomes free
-// sectors as an erase leaves them, byte for byte; a name that picks two
-// entries and every other refusal leave the folder as it was.
+// sectors as an erase leaves them, byte for byte; a name that picks several
+// entries (each listed) and every other refusal leave the folder as it was.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -63,8 +63,11 @@ TEST(DeleteCommand, refusals_write_nothing)
     write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
     write_bytes(scratch / "e.mdr", {0});
+    build_five_of_one_name(image);
+    write_bytes(scratch / "t.mdr", image_bytes(image));
     const std::vector<Refusal> refusals = {
         {{"delete", "d.mdr", "gap"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},
+        {{"delete", "t.mdr", "twin"}, "t.mdr: \"twin\" names #1, #2, #4, #5 and #6: pick one by its number"},
         {{"delete", "d.mdr", "gap   "}, "d.mdr: \"gap   \" names #2 and #3: pick one by its number"},
         {{"delete", "h.mdr", "DEMO"}, "h.mdr: no entry named \"DEMO\""},
         {{"delete", "h.mdr", "#7"}, "h.mdr: no entry #7: the catalogue lists 6"},

@@ -1,7 +1,9 @@
 // loopcart-cli export: its files equal the window's export streams byte for
 // byte on every cartridge at hand, tzxlist and listbasic read its TAPs, and
-// its choices of entries, names and refusals leave every other file alone.
+// its choices of entries, names and refusals leave every other file alone;
+// what it leaves out and why, standard output, new folders and links in them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <map>
 #include <regex>
 #include <string>
@@ -69,13 +71,18 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
         ASSERT_TRUE(load(cartridge));
         ScratchFolder scratch;
         std::vector<int> exportable;
-        for (int k = 0; k < catalogue.file_count; ++k)
-            if (payload_exportable(image, catalogue, k))
+        std::vector<int> payloads;
+        for (int k = 0; k < catalogue.file_count; ++k) {
+            if (export_verdict(image, catalogue, k, EXPORT_AS_TAP, true) == EXPORTABLE)
                 exportable.push_back(k);
+            if (export_verdict(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE)
+                payloads.push_back(k);
+        }
 
         CliRun tap = run_cli({"export", cartridge, "--damaged", "-o", scratch / "all.tap"});
         if (exportable.empty()) {
-            EXPECT_EQ(tap.status, 2);
+            EXPECT_EQ(tap.status, 0) << tap.err;
+            EXPECT_NE(tap.err.find(": nothing to export: "), std::string::npos) << tap.err;
             EXPECT_EQ(folder_names(scratch.path), std::vector<std::string>{});
         } else {
             EXPECT_LE(tap.status, 1) << tap.err;
@@ -90,11 +97,12 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
             const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
             CliRun run = run_cli({"export", cartridge, "--damaged", option, folder});
             std::map<int, std::string> files = written_files(run.out);
-            size_t expected = mode == EXPORT_RAW ? size_t(catalogue.file_count) : exportable.size();
+            size_t expected = mode == EXPORT_RAW ? size_t(catalogue.file_count) : payloads.size();
             EXPECT_EQ(files.size(), expected) << run.err;
             EXPECT_EQ(folder_names(folder).size(), expected);
             for (const auto& [k, path] : files) {
-                EXPECT_TRUE(mode == EXPORT_RAW || payload_exportable(image, catalogue, k)) << k;
+                EXPECT_TRUE(mode == EXPORT_RAW ||
+                            export_verdict(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE) << k;
                 EXPECT_EQ(read_whole_file(path), export_stream(image, catalogue, k, mode)) << path;
             }
         }
@@ -204,15 +212,21 @@ TEST(ExportCommand, refusals_write_nothing)
         {{healthy, "#7", "-o", out}, {healthy + ": no entry #7: the catalogue lists 6"}},
         {{healthy, "#0", "-o", out}, {healthy + ": no entry #0: the catalogue lists 6"}},
         {{healthy, "Demo", "-o", out}, {healthy + ": no entry named \"Demo\""}},
-        {{healthy, "log", "-o", out}, {healthy + ": #5 \"log       \" is a stream: streams cannot go into a TAP"}},
+        {{healthy, "log", "-o", out},
+         {healthy + ": #5 \"log       \" is a stream: streams cannot go into a TAP; --raw exports it"}},
         {{healthy, "demo", "log", "--payload", scratch / "p"},
-         {healthy + ": #5 \"log       \" is a stream: streams cannot go into a payload file"}},
+         {healthy + ": #5 \"log       \" is a stream: streams cannot go into a payload file; --raw exports it"}},
         {{damaged, "gap", "-o", out},
          {damaged + ": #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
-          damaged + ": #3 \"gap       \" has no file header: it starts at record 2"}},
-        {{SAMPLES + "empty.mdr", "-o", out}, {SAMPLES + "empty.mdr: nothing to export: no valid header"}},
+          damaged + ": #3 \"gap       \" has no file header: it starts at record 2; --raw exports it"}},
+        {{healthy, "--payload", "-"},
+         {healthy + ": skipped #5 \"log       \" is a stream: streams cannot go into a payload file; --raw exports it",
+          healthy + ": standard output takes the data of one entry; 5 are picked"}},
+        {{healthy, "demo", "#2", "--raw", "-"},
+         {healthy + ": standard output takes the data of one entry; 2 are picked"}},
         {{healthy, "-o", scratch / "no/such/folder/x.tap"},
-         {scratch / "no/such/folder/x.tap" + ": cannot write: No such file or directory"}},
+         {healthy + ": skipped #5 \"log       \" is a stream: streams cannot go into a TAP; --raw exports it",
+          scratch / "no/such/folder/x.tap" + ": cannot write: No such file or directory"}},
     };
     for (const Case& c : cases) {
         CliRun run = run_cli(joined({"export"}, c.arguments));
@@ -232,7 +246,7 @@ TEST(ExportCommand, damaged_entries_only_with_damaged_and_a_warning)
     EXPECT_EQ(read_whole_file(scratch / "a.tap"), tap_of({0, 4}));
     EXPECT_EQ(lines_of(skipped.err)[0],
               "damaged.mdr: skipped #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway");
-    EXPECT_EQ(lines_of(skipped.err).size(), 5u);  // gap, badsum, noflag, sum255, toolong
+    EXPECT_EQ(count_of(skipped.err, "--damaged exports it anyway\n"), 5);  // gap, badsum, noflag, sum255, toolong
 
     CliRun warned = run_cli({"export", "damaged.mdr", "#8", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
     EXPECT_EQ(warned.status, 1);
@@ -265,7 +279,7 @@ TEST(ExportCommand, existing_files_are_replaced_only_with_force)
     write_bytes(tap, {1, 2, 3});
     CliRun refused = run_cli({"export", SAMPLES + "healthy.mdr", "-o", tap});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, tap + ": exists; --force replaces it\n");
+    EXPECT_EQ(lines_of(refused.err).back(), tap + ": exists; --force replaces it");
     EXPECT_EQ(read_whole_file(tap), (std::vector<uint8_t>{1, 2, 3}));
 
     // In a folder every name is checked before the first file is written.
@@ -309,16 +323,223 @@ TEST(ExportCommand, the_cartridge_stays_as_it_was)
     write_bytes(cartridge, before);
     CliRun itself = run_cli({"export", "c.mdr", "-o", "./c.mdr", "--force"}, scratch.path);
     EXPECT_EQ(itself.status, 2);
-    EXPECT_EQ(itself.err, "./c.mdr: is the cartridge being exported; choose another output\n");
+    EXPECT_EQ(lines_of(itself.err).back(), "./c.mdr: is the cartridge being exported; choose another output");
     // A folder where the TAP should go: the rename fails after everything was written.
     shell_output("mkdir '" + scratch / "c.tap" + "'");
     CliRun blocked = run_cli({"export", "c.mdr", "--force"}, scratch.path);
     EXPECT_EQ(blocked.status, 2);
-    EXPECT_EQ(blocked.err.rfind("c.tap: cannot write: ", 0), 0u) << blocked.err;
+    EXPECT_EQ(lines_of(blocked.err).back().rfind("c.tap: cannot write: ", 0), 0u) << blocked.err;
     EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"c.mdr", "c.tap"}));
     EXPECT_EQ(folder_names(scratch / "c.tap"), std::vector<std::string>{});
     EXPECT_EQ(run_cli({"export", "c.mdr", "--raw", "."}, scratch.path).status, 0);
     EXPECT_EQ(read_whole_file(cartridge), before);
+}
+
+// Without NAMEs every entry left out gets its line: why, and the option that
+// takes it. The status stays 0 unless damage was found.
+TEST(ExportCommand, a_whole_export_names_each_entry_it_leaves_out)
+{
+    ScratchFolder scratch;
+    build_file_too_big_for_tap(image);
+    write_bytes(scratch / "big.mdr", image_bytes(image));
+    write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    const std::string log = "h.mdr: skipped #5 \"log       \" is a stream: streams cannot go into ";
+    const std::string damaged = " is damaged: record 1 on bad sector ";
+    struct Case {
+        std::vector<std::string> options;
+        std::string cartridge;
+        int status;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{"-o", "h.tap"}, "h.mdr", 0, {log + "a TAP; --raw exports it"}},
+        {{"--payload", "p"}, "h.mdr", 0, {log + "a payload file; --raw exports it"}},
+        {{"--raw", "r"}, "h.mdr", 0, {}},
+        {{"-o", "big.tap"}, "big.mdr", 0,
+         {"big.mdr: skipped #2 \"big       \" is too big for a TAP: 70000 bytes after its file header, a TAP block "
+          "holds 65533 at most; --raw or --payload exports it"}},
+        {{"--payload", "big"}, "big.mdr", 0, {}},
+        {{"-o", "d.tap", "--damaged"}, "d.mdr", 1,
+         {"d.mdr: skipped #3 \"gap       \" has no file header: it starts at record 2; --raw exports it",
+          "d.mdr: skipped #9 \"notes     \" is a stream: streams cannot go into a TAP; --raw exports it",
+          "d.mdr: warning: #2 \"gap       \" is damaged: record 1 missing",
+          "d.mdr: warning: #4 \"badsum    \" is damaged: record 0 on bad sector 16",
+          "d.mdr: warning: #6 \"noflag    \"" + damaged + "29",
+          "d.mdr: warning: #7 \"sum255    \"" + damaged + "34",
+          "d.mdr: warning: #8 \"toolong   \"" + damaged + "39"}},
+        {{"--raw", "dr"}, "d.mdr", 1,
+         {"d.mdr: skipped #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
+          "d.mdr: skipped #3 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
+          "d.mdr: skipped #4 \"badsum    \" is damaged: record 0 on bad sector 16; --damaged exports it anyway",
+          "d.mdr: skipped #6 \"noflag    \"" + damaged + "29; --damaged exports it anyway",
+          "d.mdr: skipped #7 \"sum255    \"" + damaged + "34; --damaged exports it anyway",
+          "d.mdr: skipped #8 \"toolong   \"" + damaged + "39; --damaged exports it anyway"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cartridge + " " + c.options[0]);
+        CliRun run = run_cli(joined({"export", c.cartridge}, c.options), scratch.path);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(lines_of(run.err), c.lines);
+        EXPECT_NE(run.out, "");
+    }
+}
+
+// 70,000 bytes after the FileHeader: the TAP block's 16-bit length cannot say so.
+TEST(ExportCommand, a_file_too_big_for_a_tap_goes_out_raw_and_as_payload_only)
+{
+    ScratchFolder scratch;
+    build_file_too_big_for_tap(image);
+    write_bytes(scratch / "big.mdr", image_bytes(image));
+    ASSERT_TRUE(load(scratch / "big.mdr"));
+    CliRun named = run_cli({"export", "big.mdr", "big", "-o", "big.tap"}, scratch.path);
+    EXPECT_EQ(named.status, 2);
+    EXPECT_EQ(named.err, "big.mdr: #2 \"big       \" is too big for a TAP: 70000 bytes after its file header, a TAP "
+                         "block holds 65533 at most; --raw or --payload exports it\n");
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(folder_names(scratch.path), std::vector<std::string>{"big.mdr"});
+
+    // The whole export leaves it out and writes the rest, which tzxlist reads.
+    CliRun whole = run_cli({"export", "big.mdr"}, scratch.path);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(read_whole_file(scratch / "big.tap"), tap_of({0}));
+    std::string listing = shell_output("tzxlist '" + scratch / "big.tap" + "'");
+    EXPECT_EQ(tzxlist_names(listing), std::vector<std::string>{"small     "}) << listing;
+    EXPECT_EQ(count_of(listing, "(PASS)"), 2) << listing;
+
+    for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
+        const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+        CliRun run = run_cli({"export", "big.mdr", "big", option, option + 2}, scratch.path);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<uint8_t> written = read_whole_file(scratch / (option + 2) + "/big");
+        EXPECT_EQ(written.size(), size_t(mode == EXPORT_RAW ? BIG_PAYLOAD + 9 : BIG_PAYLOAD)) << option;
+        EXPECT_EQ(written, export_stream(image, catalogue, 1, mode)) << option;
+    }
+}
+
+// A cartridge without a valid header, a blank one and one without a file that fits:
+// said on stderr, status 0, no file and no folder made.
+TEST(ExportCommand, nothing_to_export_is_no_error)
+{
+    ScratchFolder scratch;
+    ASSERT_EQ(run_cli({"new", "blank.mdr", "--name", "BLANK"}, scratch.path).status, 0);
+    format_cartridge(image, 10, "NOTES");
+    lay_records(image, 0, "a", "notes", 100, false);
+    const uint8_t eight[8] = {3, 1, 0, 0, 0x80, 0, 0, 0};
+    const int sector = 2;
+    write_file(image, &sector, "eight", true, eight, 8);  // shorter than a FileHeader
+    write_bytes(scratch / "none.mdr", image_bytes(image));
+    const std::string empty = SAMPLES + "empty.mdr";
+    const std::string blank = "blank.mdr: nothing to export: the catalogue is empty";
+    struct Case { std::vector<std::string> arguments; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {{empty, "-o", "x.tap"}, {empty + ": nothing to export: no valid header"}},
+        {{empty}, {empty + ": nothing to export: no valid header"}},
+        {{"blank.mdr"}, {blank}},
+        {{"blank.mdr", "-o", "-"}, {blank}},
+        {{"blank.mdr", "--raw", "r/s"}, {blank}},
+        {{"none.mdr", "--payload", "p"},
+         {"none.mdr: skipped #1 \"notes     \" is a stream: streams cannot go into a payload file; --raw exports it",
+          "none.mdr: skipped #2 \"eight     \" has no file header: it holds 8 bytes; --raw exports it",
+          "none.mdr: nothing to export: every entry was skipped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        CliRun run = run_cli(joined({"export"}, c.arguments), scratch.path);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(lines_of(run.err), c.lines);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"blank.mdr", "none.mdr"}));
+    }
+}
+
+// "-": one TAP of any number of files, or the data of one entry, on stdout alone.
+TEST(ExportCommand, a_dash_sends_the_export_to_standard_output)
+{
+    ASSERT_TRUE(load(SAMPLES + "healthy.mdr"));
+    ScratchFolder scratch;
+    struct Case { std::vector<std::string> arguments; std::vector<uint8_t> bytes; std::string err; };
+    const Case cases[] = {
+        {{"-o", "-"}, tap_of({0, 1, 2, 3, 5}),
+         "healthy.mdr: skipped #5 \"log       \" is a stream: streams cannot go into a TAP; --raw exports it\n"},
+        {{"screen", "names", "--output", "-"}, tap_of({1, 3}), ""},
+        {{"demo", "--payload", "-"}, export_stream(image, catalogue, 0, EXPORT_PAYLOAD), ""},
+        {{"#5", "--raw", "-"}, export_stream(image, catalogue, 4, EXPORT_RAW), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        CliRun run = run_cli(joined({"export", SAMPLES + "healthy.mdr"}, c.arguments), scratch.path);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(std::vector<uint8_t>(run.out.begin(), run.out.end()), c.bytes);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : SAMPLES + c.err);
+        EXPECT_EQ(folder_names(scratch.path), std::vector<std::string>{});
+    }
+    // What a shell's redirection gives tzxlist; the skipped stream's line stays on stderr.
+    shell_output("{ '" + std::string(LOOPCART_CLI) + "' export '" + SAMPLES + "healthy.mdr' -o - >'" +
+                 scratch / "piped.tap" + "'; }");
+    std::string listing = shell_output("tzxlist '" + scratch / "piped.tap" + "'");
+    EXPECT_EQ(count_of(listing, "(PASS)"), 10) << listing;
+    EXPECT_EQ(count_of(listing, "(FAIL)"), 0) << listing;
+}
+
+TEST(ExportCommand, a_missing_folder_is_made_with_its_parents)
+{
+    ScratchFolder scratch;
+    for (const char* option : {"--raw", "--payload"}) {
+        std::string folder = std::string("new/") + (option + 2) + "/files";
+        CliRun run = run_cli({"export", SAMPLES + "protected.mdr", option, folder}, scratch.path);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(folder_names(scratch / folder), (std::vector<std::string>{"bars", "scores"}));
+    }
+    // A file in the way is found before anything is written.
+    write_bytes(scratch / "file", {1});
+    CliRun blocked = run_cli({"export", SAMPLES + "protected.mdr", "--raw", "file/sub"}, scratch.path);
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_EQ(blocked.err, "file/sub: cannot make the folder: Not a directory\n");
+    EXPECT_EQ(read_whole_file(scratch / "file"), std::vector<uint8_t>{1});
+    EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"file", "new"}));
+}
+
+bool is_link(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// --force replaces a link found in the output folder by a file of its own;
+// what the link leads to, outside the folder, stays as it was. A cartridge
+// named through a link is changed behind it, as before.
+TEST(ExportCommand, links_in_the_folder_are_replaced_never_written_through)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(load(SAMPLES + "protected.mdr"));
+    const std::vector<uint8_t> outside = {1, 2, 3};
+    write_bytes(scratch / "outside", outside);
+    for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
+        const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+        SCOPED_TRACE(option);
+        // "bars" leads out of the folder; "scores" leads nowhere yet.
+        shell_output("rm -rf '" + scratch / "out" + "' && mkdir '" + scratch / "out" + "' && ln -s ../outside '" +
+                     scratch / "out/bars" + "' && ln -s ../made '" + scratch / "out/scores" + "'");
+        CliRun refused = run_cli({"export", SAMPLES + "protected.mdr", option, "out"}, scratch.path);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "out/bars: exists; --force replaces it\nout/scores: exists; --force replaces it\n");
+
+        CliRun forced = run_cli({"export", SAMPLES + "protected.mdr", option, "out", "--force"}, scratch.path);
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        for (const auto& [k, path] : written_files(forced.out)) {
+            EXPECT_FALSE(is_link(scratch / path)) << path;
+            EXPECT_EQ(read_whole_file(scratch / path), export_stream(image, catalogue, k, mode)) << path;
+        }
+        EXPECT_EQ(read_whole_file(scratch / "outside"), outside);
+        EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"out", "outside"}));
+    }
+
+    write_bytes(scratch / "real.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    shell_output("ln -s real.mdr '" + scratch / "link.mdr" + "'");
+    ASSERT_EQ(run_cli({"label", "link.mdr", "LINKED"}, scratch.path).status, 0);
+    EXPECT_TRUE(is_link(scratch / "link.mdr"));
+    EXPECT_NE(run_cli({"list", "real.mdr"}, scratch.path).out.find("LINKED"), std::string::npos);
 }
 
 }  // namespace

@@ -54,9 +54,13 @@ TEST(RenameCommand, refusals_write_nothing)
     write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
     write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    build_five_of_one_name(image);
+    write_bytes(scratch / "t.mdr", image_bytes(image));
     const std::vector<Refusal> refusals = {
         {{"rename", "h.mdr", "demo", "bars"}, "h.mdr: #6 \"bars      \" has that name already"},
         {{"rename", "d.mdr", "gap", "one"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},
+        {{"rename", "t.mdr", "twin   ", "one"},
+         "t.mdr: \"twin   \" names #1, #2, #4, #5 and #6: pick one by its number"},
         {{"rename", "h.mdr", "nothing", "one"}, "h.mdr: no entry named \"nothing\""},
         {{"rename", "h.mdr", "#9", "one"}, "h.mdr: no entry #9: the catalogue lists 6"},
         {{"rename", "h.mdr", "demo", " "}, "h.mdr: name \" \" is empty: a name needs a character other than a space"},

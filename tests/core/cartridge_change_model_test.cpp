@@ -43,6 +43,7 @@ TEST(CartridgeChangeWords, tap_refusals_name_the_file_and_the_block)
         {{TAP_LENGTH_MISMATCH, 2, 6912, 6900}, "a.tap: block 2 holds 6900 bytes where its header says 6912."},
         {{TAP_BLOCK_WITHOUT_HEADER, 1, 0, 0xFF}, "a.tap: block 1 is a data block without a header, so it has no name."},
         {{TAP_TOO_MANY_FILES, 509, 254, 0}, "a.tap holds more files than a cartridge can (254)."},
+        {{TAP_BLANK_NAME, 3, 0, 0}, "a.tap: block 3 is a header whose name is all spaces, so the file has no name."},
     };
     for (auto& c : cases) {
         char text[CHANGE_TEXT_BUFFER];

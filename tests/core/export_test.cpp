@@ -244,15 +244,16 @@ TEST(TapExport, DataBlockLengthKeepsOnlyTheLow16Bits)
 }
 
 // Files on a 40-sector cartridge, one per case, each with the given contents size.
-TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
+TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its_header)
 {
     format_cartridge(image, 40);
     uint8_t contents[1100] = {};
-    struct Case { const char* name; bool is_file; int size; bool has_header; bool exportable; };
+    struct Case { const char* name; bool is_file; int size; bool has_header; ExportVerdict verdict; };
     const Case cases[] = {
-        {"nine", true, 9, true, false},      {"ten", true, 10, true, true},     {"empty", true, 0, false, false},
-        {"stream", false, 600, false, false}, {"long", true, 1100, true, true}, {"one", true, 1, false, false},
-        {"eight", true, 8, false, false},
+        {"nine", true, 9, true, EXPORT_NOTHING_AFTER_HEADER}, {"ten", true, 10, true, EXPORTABLE},
+        {"empty", true, 0, false, EXPORT_NO_FILE_HEADER},     {"stream", false, 600, false, EXPORT_STREAM},
+        {"long", true, 1100, true, EXPORTABLE},               {"one", true, 1, false, EXPORT_NO_FILE_HEADER},
+        {"eight", true, 8, false, EXPORT_NO_FILE_HEADER},
     };
     const int case_count = int(sizeof cases / sizeof cases[0]);
     int sector = 0;
@@ -265,14 +266,73 @@ TEST(PayloadExportable, needs_a_file_from_record_0_with_more_than_its_header)
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     ASSERT_EQ(catalogue.file_count, case_count + 1);
     for (int k = 0; k < case_count; ++k) {
-        EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size) << cases[k].name;
-        EXPECT_EQ(has_file_header(image, catalogue, k), cases[k].has_header) << cases[k].name;
-        EXPECT_EQ(payload_exportable(image, catalogue, k), cases[k].exportable) << cases[k].name;
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size);
+        EXPECT_EQ(has_file_header(image, catalogue, k), cases[k].has_header);
+        for (ExportForm form : {EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
+            EXPECT_EQ(export_verdict(image, catalogue, k, form, false), cases[k].verdict) << form;
+        EXPECT_EQ(export_verdict(image, catalogue, k, EXPORT_AS_RAW, false), EXPORTABLE);
     }
     EXPECT_GT(catalogue.entries[case_count].file_size, 9);
-    for (int file : {case_count, -1, case_count + 1}) {  // "lost", and no entry at all
+    EXPECT_FALSE(has_file_header(image, catalogue, case_count));
+    EXPECT_EQ(export_verdict(image, catalogue, case_count, EXPORT_AS_TAP, true), EXPORT_NO_FILE_HEADER);
+    for (int file : {-1, case_count + 1}) {  // no entry at all
         EXPECT_FALSE(has_file_header(image, catalogue, file)) << file;
-        EXPECT_FALSE(payload_exportable(image, catalogue, file)) << file;
+        for (ExportForm form : {EXPORT_AS_RAW, EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
+            EXPECT_EQ(export_verdict(image, catalogue, file, form, true), EXPORT_NO_ENTRY) << file;
+    }
+}
+
+// A TAP block's length counts flag and checksum in 16 bits: 65,533 bytes of payload at most.
+TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_only)
+{
+    struct Case { int payload; ExportVerdict tap; };
+    const Case cases[] = {{65533, EXPORTABLE}, {65534, EXPORT_TOO_BIG_FOR_TAP}, {BIG_PAYLOAD, EXPORT_TOO_BIG_FOR_TAP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        std::vector<uint8_t> contents = spectrum_file(3, c.payload, 32768, 0, 0);
+        format_cartridge(image, 200);
+        int sectors[200];
+        for (int i = 0; i < 200; ++i)
+            sectors[i] = i;
+        write_file(image, sectors, "big", true, contents.data(), int(contents.size()));
+        ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_TAP, false), c.tap);
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_PAYLOAD, false), EXPORTABLE);
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_RAW, false), EXPORTABLE);
+        if (c.tap == EXPORTABLE) {  // the largest TAP there is: a block length of 0xFFFF
+            EXPECT_EQ(tap(0).size(), size_t(24 + c.payload + 1));
+        }
+    }
+    // The shared fixture: the small file fits, the big one does not.
+    build_file_too_big_for_tap(image);
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(catalogue.file_count, 2);
+    EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_TAP, false), EXPORTABLE);
+    EXPECT_EQ(export_verdict(image, catalogue, 1, EXPORT_AS_TAP, false), EXPORT_TOO_BIG_FOR_TAP);
+    EXPECT_EQ(export_size(image, catalogue, 1, EXPORT_PAYLOAD), BIG_PAYLOAD);
+}
+
+// Damage is the last reason, the one --damaged overrules: a damaged stream is still a stream.
+TEST(ExportVerdict, damage_comes_after_every_other_reason)
+{
+    format_cartridge(image, 20);
+    lay_records(image, 0, "01", "cutfile");  // no end-of-file record
+    lay_records(image, 5, "01", "cutstream", 100, false);
+    lay_records(image, 10, "1c", "lost");  // no record 0
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+    ASSERT_EQ(catalogue.file_count, 3);
+    struct Case { int file; ExportForm form; bool damaged_too; ExportVerdict verdict; };
+    const Case cases[] = {
+        {0, EXPORT_AS_TAP, false, EXPORT_DAMAGED},        {0, EXPORT_AS_TAP, true, EXPORTABLE},
+        {0, EXPORT_AS_PAYLOAD, false, EXPORT_DAMAGED},    {0, EXPORT_AS_RAW, false, EXPORT_DAMAGED},
+        {0, EXPORT_AS_RAW, true, EXPORTABLE},             {1, EXPORT_AS_TAP, false, EXPORT_STREAM},
+        {1, EXPORT_AS_RAW, false, EXPORT_DAMAGED},        {2, EXPORT_AS_PAYLOAD, false, EXPORT_NO_FILE_HEADER},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(damaged(image, catalogue, c.file)) << c.file;
+        EXPECT_EQ(export_verdict(image, catalogue, c.file, c.form, c.damaged_too), c.verdict)
+            << c.file << " form " << c.form << (c.damaged_too ? " damaged too" : "");
     }
 }
 

@@ -29,6 +29,7 @@ TEST(TapFile, EachHeaderWithItsDataBlockIsOneFile)
                               tap_standard_file(1, "nums", 0x9300, 0xFFFF, numbers)});
     TapReadResult result = read(tap);
     ASSERT_EQ(result.verdict, TAP_DONE);
+    EXPECT_EQ(result.block, 0) << "no HeaderlessAs: none described";
     ASSERT_EQ(files.count, 3);
 
     struct Expected {
@@ -85,6 +86,18 @@ Bytes many_files(int count)
     return tap;
 }
 
+// With `as` when the case gives a HeaderlessAs.
+void expect_refused(const RefusedCase& c, const HeaderlessAs& as)
+{
+    SCOPED_TRACE(c.what);
+    TapReadResult result = read(c.tap, c.headerless_given ? &as : nullptr);
+    EXPECT_EQ(result.verdict, c.verdict);
+    EXPECT_EQ(result.block, c.block);
+    EXPECT_EQ(result.expected, c.expected);
+    EXPECT_EQ(result.found, c.found);
+    EXPECT_EQ(files.count, 0);
+}
+
 TEST(TapFile, RefusalsNameTheBlockAndWhy)
 {
     const Bytes code = tap_standard_file(3, "code", 30000, 32768, pattern_bytes(20, 2));  // blocks of 21 and 24 bytes
@@ -114,17 +127,14 @@ TEST(TapFile, RefusalsNameTheBlockAndWhy)
         {"two headerless blocks", joined({tap_block(0xFF, {1}), code, tap_block(0xFF, {2})}), true,
          TAP_SECOND_HEADERLESS_BLOCK, 4, 1, 0},
         {"255 files", many_files(255), false, TAP_TOO_MANY_FILES, 509, 254, 0},
+        {"header named all spaces", joined({code, tap_standard_file(3, "", 1, 2, {5})}), false, TAP_BLANK_NAME, 3,
+         0, 0},
+        {"header named all spaces, a headerless block described", joined({tap_standard_file(3, "", 1, 2, {5})}),
+         true, TAP_BLANK_NAME, 1, 0, 0},
     };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeaderlessAs as = {{'x', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 3, 40000, 0};
-        TapReadResult result = read(c.tap, c.headerless_given ? &as : nullptr);
-        EXPECT_EQ(result.verdict, c.verdict);
-        EXPECT_EQ(result.block, c.block);
-        EXPECT_EQ(result.expected, c.expected);
-        EXPECT_EQ(result.found, c.found);
-        EXPECT_EQ(files.count, 0);
-    }
+    const HeaderlessAs as = {{'x', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 3, 40000, 0, false};
+    for (const RefusedCase& c : cases)
+        expect_refused(c, as);
 }
 
 TEST(TapFile, AsManyFilesAsACartridgeHasSectorsAreRead)
@@ -156,11 +166,13 @@ TEST(TapFile, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
     for (const HeaderlessCase& c : cases) {
         SCOPED_TRACE(c.what);
         HeaderlessAs as = {{'l', 'o', 'o', 's', 'e', ' ', ' ', ' ', ' ', ' '}, c.type, c.start_address,
-                           c.autostart_line};
+                           c.autostart_line, false};
         // Between two standard files, with a flag a custom loader might use.
         const Bytes tap = joined({tap_standard_file(3, "before", 1, 2, {9}), tap_block(0x42, payload),
                                   tap_standard_file(3, "after", 3, 4, {8})});
-        ASSERT_EQ(read(tap, &as).verdict, TAP_DONE);
+        TapReadResult described = read(tap, &as);
+        ASSERT_EQ(described.verdict, TAP_DONE);
+        EXPECT_EQ(described.block, 3);
         ASSERT_EQ(files.count, 3);
         const TapFile& f = files.files[1];
         EXPECT_EQ(name_of(f), "loose     ");
@@ -173,6 +185,34 @@ TEST(TapFile, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
         EXPECT_EQ(Bytes(f.payload, f.payload + f.length), payload);
         EXPECT_EQ(name_of(files.files[2]), "after     ");
     }
+}
+
+// A name alone, as `add --name` gives one, names the one header whose name is all spaces.
+TEST(TapFile, ANameAloneNamesTheOneBlankHeader)
+{
+    const HeaderlessAs as = {{'n', 'a', 'm', 'e', 'd', ' ', ' ', ' ', ' ', ' '}, 0, 0, 0, true};
+    const Bytes payload = pattern_bytes(40, 6);
+    const Bytes blank = tap_standard_file(3, "", 40000, 0xFFFF, payload);
+    const Bytes tap = joined({tap_standard_file(3, "before", 1, 2, {9}), blank});
+    TapReadResult named = read(tap, &as);
+    ASSERT_EQ(named.verdict, TAP_DONE);
+    EXPECT_EQ(named.block, 3);
+    ASSERT_EQ(files.count, 2);
+    const TapFile& f = files.files[1];
+    EXPECT_EQ(name_of(f), "named     ");
+    EXPECT_EQ(f.type, 3);
+    EXPECT_EQ(f.parameter_1, 40000);
+    EXPECT_EQ(f.header_block, 3);
+    EXPECT_EQ(Bytes(f.payload, f.payload + f.length), payload);
+    EXPECT_EQ(name_of(files.files[0]), "before    ");
+
+    const RefusedCase cases[] = {
+        {"a second blank header", joined({blank, tap, blank}), true, TAP_BLANK_NAME, 5, 1, 0},
+        {"a block without a header", joined({tap, tap_block(0xFF, {1, 2})}), true, TAP_BLOCK_WITHOUT_HEADER, 5, 0,
+         0xFF},
+    };
+    for (const RefusedCase& c : cases)
+        expect_refused(c, as);
 }
 
 struct HeaderCase {

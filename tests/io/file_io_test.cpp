@@ -225,6 +225,21 @@ TEST(Folders, made_once_and_never_over_a_file)
     EXPECT_EQ(make_folder((scratch / "no/parent").c_str()).status, IO_FAILED);
 }
 
+TEST(Folders, made_with_every_missing_folder_above)
+{
+    Scratch scratch;
+    std::string deep = scratch / "a/b/c";
+    EXPECT_EQ(make_folders(deep.c_str()).status, IO_OK);
+    EXPECT_TRUE(fs::is_directory(fs::u8path(deep)));
+    EXPECT_EQ(make_folders(deep.c_str()).status, IO_OK) << "already there";
+    EXPECT_EQ(make_folders((scratch / "a/b/d/").c_str()).status, IO_OK) << "a separator at the end";
+    EXPECT_TRUE(fs::is_directory(fs::u8path(scratch / "a/b/d")));
+    write_file(scratch / "file", {1});
+    EXPECT_EQ(make_folders((scratch / "file/under").c_str()).status, IO_FAILED);
+    EXPECT_EQ(read_file(scratch / "file"), std::vector<uint8_t>{1});
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"a", "file"}));
+}
+
 TEST(SameFile, by_identity_not_by_spelling)
 {
     Scratch scratch;
@@ -260,5 +275,28 @@ TEST(SafeFile, a_replaced_file_keeps_its_permissions_and_its_link)
     EXPECT_EQ(fs::status(fs::u8path(real)).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"link.mdr", "real.mdr"}));
+}
+
+// SAFE_REPLACE_ENTRY: a link in the target's place is replaced by a file of its
+// own, whatever it leads to, and nothing behind it changes.
+TEST(SafeFile, replacing_the_entry_replaces_a_link_itself)
+{
+    Scratch scratch;
+    write_file(scratch / "real", {1, 2, 3});
+    fs::create_directory(fs::u8path(scratch / "folder"));
+    const char* links[][2] = {{"to-file", "real"}, {"to-nothing", "missing"}, {"to-folder", "folder"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link[0]);
+        const std::string path = scratch / link[0];
+        fs::create_symlink(fs::u8path(link[1]), fs::u8path(path));
+        ASSERT_EQ(begin_safe_file(safe, path.c_str(), SAFE_REPLACE_ENTRY).status, IO_OK);
+        ASSERT_EQ(write_safe_file(safe, "new", 3).status, IO_OK);
+        ASSERT_EQ(commit_safe_file(safe, true).status, IO_OK);
+        EXPECT_FALSE(fs::is_symlink(fs::u8path(path)));
+        EXPECT_EQ(read_file(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    }
+    EXPECT_EQ(read_file(scratch / "real"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(fs::is_empty(fs::u8path(scratch / "folder")));
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"folder", "real", "to-file", "to-folder", "to-nothing"}));
 }
 #endif

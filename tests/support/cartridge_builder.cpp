@@ -2,6 +2,8 @@
 #include "tests/support/cartridge_builder.h"
 #include <algorithm>
 #include <cstring>
+#include <vector>
+#include "image/file_header.h"
 
 namespace {
 void put_name(uint8_t* field, const char* name)
@@ -98,4 +100,32 @@ int write_file(CartridgeImage& image, const int* sectors, const char* name, bool
                      contents + k * SECTOR_DATA_SIZE, chunk);
     }
     return records;
+}
+
+void build_file_too_big_for_tap(CartridgeImage& image)
+{
+    format_cartridge(image, 160, "BIG");
+    int sectors[160];
+    for (int i = 0; i < 160; ++i)
+        sectors[i] = i;
+    std::vector<uint8_t> contents(FILE_HEADER_SIZE + BIG_PAYLOAD);
+    for (size_t i = FILE_HEADER_SIZE; i < contents.size(); ++i)
+        contents[i] = uint8_t(i - FILE_HEADER_SIZE);
+    // CODE at 32768; the big one's 16-bit length cannot state its size, and keeps the low bits.
+    int first = 0;
+    for (int payload : {100, BIG_PAYLOAD}) {
+        const uint8_t header[FILE_HEADER_SIZE] = {FILE_TYPE_CODE, uint8_t(payload), uint8_t(payload >> 8), 0x00, 0x80,
+                                                  0xFF, 0xFF, 0xFF, 0xFF};
+        std::memcpy(contents.data(), header, sizeof header);
+        first += write_file(image, sectors + first, payload == 100 ? "small" : "big", true, contents.data(),
+                            FILE_HEADER_SIZE + payload);
+    }
+}
+
+void build_five_of_one_name(CartridgeImage& image)
+{
+    format_cartridge(image, 10, "TWINS");
+    for (int sector : {0, 1, 3, 4, 6})
+        lay_records(image, sector, "a", "twin", 20);
+    lay_records(image, 2, "a", "other", 20);
 }

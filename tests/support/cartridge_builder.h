@@ -42,3 +42,13 @@ int write_file(CartridgeImage& image, const int* sectors, const char* name, bool
 // Recomputes the three checksums of a sector (after a test changed its fields).
 void seal_sector(uint8_t* sector);
 void set_record_length(uint8_t* sector, int length);
+
+// A cartridge of 160 sectors holding "small", a CODE file of 100 bytes after its
+// FileHeader, then "big", a CODE file of BIG_PAYLOAD bytes after it: more than
+// one TAP block holds. The payload bytes count up from 0.
+constexpr int BIG_PAYLOAD = 70000;
+void build_file_too_big_for_tap(CartridgeImage& image);
+
+// A cartridge of 10 sectors holding five one-record files all named "twin"
+// and one named "other" among them, on sector 2.
+void build_five_of_one_name(CartridgeImage& image);

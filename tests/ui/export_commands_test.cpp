@@ -8,6 +8,7 @@
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "resources/resource_ids.h"
+#include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/image_file.h"
@@ -158,6 +159,51 @@ TEST_F(ExportTest, a_failed_export_keeps_the_file_it_was_to_replace)
             expect_script_done();
         }
     }
+}
+
+// 70,000 bytes after the FileHeader: more than a TAP block's 16-bit length can
+// say. The TAP command refuses with a box that says why and which exports still
+// work, before any dialog; "Save file payload..." writes it whole.
+TEST_F(ExportTest, a_file_too_big_for_a_tap_is_refused_with_a_box)
+{
+    static CartridgeImage big;
+    build_file_too_big_for_tap(big);
+    std::string folder = test_folder();
+    std::string path = folder + "\\big.mdr";
+    ASSERT_TRUE(write_file_bytes(path, mdr_bytes(big)));
+    start_dialog_script();
+    load_image(path.c_str());
+    paint_now(main_window.main_dialog);
+    select_file(file_named("big"));
+    ASSERT_TRUE(enabled(IDC_SAVE_TAP));
+    answer_message_box();
+    press(IDC_SAVE_TAP);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    const SeenDialog& box = seen_dialogs()[0];
+    EXPECT_EQ(box.kind, DIALOG_MESSAGE_BOX);
+    EXPECT_EQ(box.text, "The file holds 70000 bytes after its header: more than a TAP block can hold (65533).\n\n"
+                        "\"Save file...\" still writes it as stored, and \"Save file payload...\" its data alone.");
+    EXPECT_EQ(box.icon, UINT(MB_ICONERROR));
+    EXPECT_EQ(box.owner, main_window.main_dialog);
+    expect_script_done();
+    EXPECT_EQ(files_in(folder), std::vector<std::string>{"big.mdr"});
+
+    struct Case { const char* file; int button; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"big", IDC_SAVE_PAYLOAD, export_stream(cartridge_image, catalogue, file_named("big"), EXPORT_PAYLOAD)},
+        {"small", IDC_SAVE_TAP, tap_stream(cartridge_image, catalogue, file_named("small"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        start_dialog_script();
+        select_file(file_named(c.file));
+        std::string written = folder + "\\" + c.file + ".out";
+        answer_file_dialog(written);
+        press(c.button);
+        expect_script_done();
+        EXPECT_EQ(read_file_bytes(written), c.bytes);
+    }
+    EXPECT_EQ(read_file_bytes(folder + "\\big.out").size(), size_t(BIG_PAYLOAD));
 }
 
 }  // namespace

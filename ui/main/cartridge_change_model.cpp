@@ -44,6 +44,10 @@ const char* tap_refusal_text(const char* path, const TapReadResult& r, char (&te
     case TAP_TOO_MANY_FILES:
         std::snprintf(text, sizeof text, "%s holds more files than a cartridge can (%u).", path, unsigned(r.expected));
         break;
+    case TAP_BLANK_NAME:
+        std::snprintf(text, sizeof text,
+                      "%s: block %d is a header whose name is all spaces, so the file has no name.", path, r.block);
+        break;
     }
     return text;
 }

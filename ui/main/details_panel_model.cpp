@@ -16,7 +16,8 @@ void set_prefix(PanelLine& line, const char* prefix)
 
 FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file)
 {
-    bool payload = payload_exportable(image, catalogue, selected_file);
+    // The TAP command is offered with the payload: for a file too big for a TAP it says why.
+    bool payload = export_verdict(image, catalogue, selected_file, EXPORT_AS_PAYLOAD, true) == EXPORTABLE;
     return {selected_file != -1, payload, payload};
 }
 
