@@ -3,12 +3,12 @@
 // taken from another dump, the ring turned) merged into one image. Nothing is
 // read past a dump's sectors; a refused merge leaves the result as it was, and
 // every sector of a done one is a byte-for-byte copy of a sector of some dump.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include "image/catalogue.h"
 #include "image/merge_dumps.h"
 #include "image/sector_write.h"
@@ -127,49 +127,62 @@ size_t sector_hash(const uint8_t* sector)
     return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(sector), SECTOR_SIZE));
 }
 
+// Every sector of every dump, sorted by hash, for finding copies without allocating.
 struct SectorPlace {
+    size_t hash;
     int dump;
     int position;
 };
+SectorPlace places[DUMPS_MAX * CARTRIDGE_MAX_SECTORS];
+int place_count;
+const CartridgeImage* placed_dumps[DUMPS_MAX];
+
+bool lower_hash(const SectorPlace& a, const SectorPlace& b) { return a.hash < b.hash; }
+
+void index_sectors(const CartridgeImage* const* dump_list, int count)
+{
+    place_count = 0;
+    for (int d = 0; d < count; ++d) {
+        placed_dumps[d] = dump_list[d];
+        for (int p = 0; p < dump_list[d]->sector_count; ++p)
+            places[place_count++] = {sector_hash(sector_at(*dump_list[d], p)), d, p};
+    }
+    std::sort(places, places + place_count, lower_hash);
+}
 
 // True when `sector` is byte for byte a sector of dump `dump`, or of any dump when `dump` is -1.
-bool is_copy(const std::unordered_multimap<size_t, SectorPlace>& index, const CartridgeImage* const* dump_list,
-             const uint8_t* sector, int dump)
+bool is_copy(const uint8_t* sector, int dump)
 {
-    const auto found = index.equal_range(sector_hash(sector));
-    for (auto it = found.first; it != found.second; ++it) {
-        const SectorPlace& at = it->second;
-        if ((dump < 0 || at.dump == dump) &&
-            std::memcmp(sector_at(*dump_list[at.dump], at.position), sector, SECTOR_SIZE) == 0)
+    const SectorPlace key = {sector_hash(sector), 0, 0};
+    for (const SectorPlace* at = std::lower_bound(places, places + place_count, key, lower_hash);
+         at < places + place_count && at->hash == key.hash; ++at)
+        if ((dump < 0 || at->dump == dump) &&
+            std::memcmp(sector_at(*placed_dumps[at->dump], at->position), sector, SECTOR_SIZE) == 0)
             return true;
-    }
     return false;
 }
 
-void check_merged(const CartridgeImage* const* dump_list, int count, const CartridgeImage* kept)
+// `dump_list` as merged, but for the first dump as it was before (the merge may have written it).
+void check_merged(const CartridgeImage* const* dump_list, int count)
 {
-    std::unordered_multimap<size_t, SectorPlace> index;
     bool some_count = false;
     bool some_protect = false;
     for (int d = 0; d < count; ++d) {
-        const CartridgeImage& dump = d == 0 ? *kept : *dump_list[d];
-        some_count = some_count || merged.sector_count == dump.sector_count;
-        some_protect = some_protect || write_protect(merged) == write_protect(dump);
-        for (int p = 0; p < dump.sector_count; ++p)
-            index.insert({sector_hash(sector_at(dump, p)), {d, p}});
+        some_count = some_count || merged.sector_count == dump_list[d]->sector_count;
+        some_protect = some_protect || write_protect(merged) == write_protect(*dump_list[d]);
     }
     require(some_count, "a merged image has the sector count of a dump");
     require(some_protect, "a merged image has the write_protect of a dump");
     require(report.sector_count == merged.sector_count, "the report covers every merged sector");
-    const CartridgeImage* sources[DUMPS_MAX] = {kept, dump_list[1], count > 2 ? dump_list[2] : nullptr};
+    index_sectors(dump_list, count);
     for (int p = 0; p < merged.sector_count; ++p) {
         const uint8_t* s = sector_at(merged, p);
-        require(is_copy(index, sources, s, -1), "every merged sector is a copy of a dump's sector");
+        require(is_copy(s, -1), "every merged sector is a copy of a dump's sector");
         if (report.source[p] == NO_GOOD_COPY) {
             require(!sector_sound(s), "where no dump has a good copy, the sector kept is not sound");
         } else {
             require(report.source[p] >= 0 && report.source[p] < count, "a merged sector's source is a dump");
-            require(sector_sound(s) && is_copy(index, sources, s, report.source[p]),
+            require(sector_sound(s) && is_copy(s, report.source[p]),
                     "a merged sector is a good copy from the dump the report names");
         }
     }
@@ -234,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(same_image(into, merged_before), "a refused merge leaves the result as it was");
         return 0;
     }
-    check_merged(dump_list, count, &first_before);
+    const CartridgeImage* const dumps_before[DUMPS_MAX] = {&first_before, &dumps[1], &dumps[2]};
+    check_merged(dumps_before, count);
     return 0;
 }

@@ -44,7 +44,8 @@ void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool de
 {
     if (r.verdict != TAP_DONE) {
         require(files.count == 0, "a refused TAP gives no files");
-        require(describing || r.verdict != TAP_SECOND_HEADERLESS_BLOCK, "a second headerless block needs a first");
+        require(describing ? r.verdict != TAP_BLOCK_WITHOUT_HEADER : r.verdict != TAP_SECOND_HEADERLESS_BLOCK,
+                "a described headerless block is taken, and a second one needs a first");
         return;
     }
     require(files.count >= 1 && files.count <= TAP_FILES_MAX, "a read TAP gives 1..254 files");
