@@ -30,17 +30,6 @@ bool holds_contents(const uint8_t* data, const NewEntry& entry, int offset, int 
            std::memcmp(data + from_header, entry.payload + (offset + from_header - header), size_t(from_payload)) == 0;
 }
 
-// The catalogue entries a done add with `replace` deletes: those named like an entry of the call.
-void mark_replaced(const CartridgeImage& image, const Catalogue& catalogue, const NewEntry* entries, int count,
-                   bool (&replaced)[CARTRIDGE_MAX_SECTORS])
-{
-    for (int e = 0; e < catalogue.file_count; ++e) {
-        replaced[e] = false;
-        for (int i = 0; i < count; ++i)
-            replaced[e] = replaced[e] || same_name(entry_file_name(image, catalogue, e), entries[i].name);
-    }
-}
-
 void check_refusal(const CartridgeImage& before, const Catalogue& catalogue, const CartridgeImage& after,
                    const NewEntry* entries, int count, AddOptions options, const AddResult& r, int usable)
 {
@@ -77,13 +66,23 @@ void check_refusal(const CartridgeImage& before, const Catalogue& catalogue, con
 
 }  // namespace
 
+void mark_replaced_entries(const CartridgeImage& image, const Catalogue& catalogue, const NewEntry* entries, int count,
+                           bool (&replaced)[CARTRIDGE_MAX_SECTORS])
+{
+    for (int e = 0; e < catalogue.file_count; ++e) {
+        replaced[e] = false;
+        for (int i = 0; i < count; ++i)
+            replaced[e] = replaced[e] || same_name(entry_file_name(image, catalogue, e), entries[i].name);
+    }
+}
+
 void check_add(const CartridgeImage& before, const Catalogue& catalogue, const CartridgeImage& after,
                const NewEntry* entries, int count, AddOptions options, const AddResult& r)
 {
     // The usable sectors as add_file.h defines them, and the records the call needs.
     bool replaced[CARTRIDGE_MAX_SECTORS] = {};
     if (options.replace && catalogue.name_sector >= 0)
-        mark_replaced(before, catalogue, entries, count, replaced);
+        mark_replaced_entries(before, catalogue, entries, count, replaced);
     bool usable[CARTRIDGE_MAX_SECTORS] = {};
     bool in_replaced[CARTRIDGE_MAX_SECTORS] = {};
     int usable_count = 0;

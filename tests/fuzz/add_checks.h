@@ -6,6 +6,10 @@
 #include "image/add_file.h"
 #include "image/catalogue.h"
 
+// The catalogue entries an add with `replace` deletes: those named like an entry of the call.
+void mark_replaced_entries(const CartridgeImage& image, const Catalogue& catalogue, const NewEntry* entries, int count,
+                           bool (&replaced)[CARTRIDGE_MAX_SECTORS]);
+
 // `before` and its catalogue as add_entries got them, `after` as it left
 // the image; aborts on a broken rule.
 void check_add(const CartridgeImage& before, const Catalogue& before_catalogue, const CartridgeImage& after,

@@ -64,8 +64,9 @@ void name_operand(InputReader& input, uint8_t flags, uint8_t* name)
         next_bytes(input, name, SPECTRUM_NAME_LENGTH);
 }
 
-// The rule the task names: every entry but the changed ones keeps the records
-// of its chain byte for byte, and its headers unless the cartridge was relabelled.
+// Every entry but the changed ones keeps the records of its chain byte for
+// byte, and their headers unless the cartridge was relabelled. Its chain as
+// rebuilt may differ (the chain pass seeds from where the last chain ended), its bytes may not.
 void require_other_entries_kept(const bool* changed_entry, bool relabelled)
 {
     for (int e = 0; e < catalogue.file_count; ++e) {
@@ -214,7 +215,8 @@ void add_streams(InputReader& input)
         uint8_t name[SPECTRUM_NAME_LENGTH];
         name_operand(input, flags, name);
         const int length = next_le16(input) + ((flags & FLAG_LONG_STREAM) ? 65536 : 0);
-        // The two streams' bytes differ: each starts at its own place in the pattern.
+        // The two streams' bytes differ: each starts at its own place in the
+        // pattern. One too long for the pattern is empty instead.
         const int start = i * 7;
         new_stream_entry(name, stream_bytes + start, length < STREAM_BYTES_MAX - start ? length : 0, entries[i]);
     }
@@ -223,12 +225,10 @@ void add_streams(InputReader& input)
     check_add(before, catalogue, image, entries, count, options, r);
     if (r.verdict != ADD_DONE)
         return;
-    bool changed[CARTRIDGE_MAX_SECTORS] = {};
-    for (int e = 0; e < catalogue.file_count; ++e)
-        for (int i = 0; i < count; ++i)
-            changed[e] = changed[e] || (options.replace && std::memcmp(entry_file_name(before, catalogue, e),
-                                                                       entries[i].name, SPECTRUM_NAME_LENGTH) == 0);
-    require_other_entries_kept(changed, false);
+    bool replaced[CARTRIDGE_MAX_SECTORS] = {};
+    if (options.replace)
+        mark_replaced_entries(before, catalogue, entries, count, replaced);
+    require_other_entries_kept(replaced, false);
 }
 
 void protect(bool on)
