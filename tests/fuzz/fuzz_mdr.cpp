@@ -13,22 +13,11 @@
 #include "image/catalogue.h"
 #include "image/catalogue_entry.h"
 #include "image/damage.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/reference_catalogue.h"
 #include "text/damage_text.h"
 #include "text/spectrum_name.h"
 #include "text/utf8_name.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#define LOOPCART_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define LOOPCART_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#endif
-#endif
-#ifndef LOOPCART_POISON
-#define LOOPCART_POISON(address, size) ((void)(address), (void)(size))
-#define LOOPCART_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
 
 namespace {
 
@@ -38,14 +27,6 @@ Catalogue catalogue;
 Catalogue reference;
 DamageReasons reasons;
 OutputNames output_names;
-
-void require(bool condition, const char* rule)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken rule: %s\n", rule);
-        std::abort();
-    }
-}
 
 void check_name(const uint8_t* name)
 {
@@ -186,7 +167,23 @@ void check_reports(bool any_header)
     require(summary.damaged_entries == damaged_entries, "the summary counts the damaged entries");
 }
 
+// The sample and real cartridges as they are.
+void write_mdr_seeds(const std::string& dir)
+{
+    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+        const std::string& path = fuzz_cartridge_path(k);
+        const CartridgeImage& cartridge = fuzz_cartridge(k);
+        write_seed(dir, path.substr(path.find_last_of('/') + 1), cartridge.storage, size_t(image_byte_count(cartridge)));
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    write_seeds_if_asked(*argc, *argv, write_mdr_seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -202,10 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(size_t(SECTOR_SIZE) * size_t(verdict.sector_count) + 1 == size, "the sector count matches the size");
 
     // The bytes after the loaded image are not part of it: poisoned, any read of them fails the run.
-    LOOPCART_UNPOISON(image.storage, sizeof image.storage);
+    unpoison_storage(image);
     std::memcpy(image.storage, data, size);
     image.sector_count = verdict.sector_count;
-    LOOPCART_POISON(image.storage + size, sizeof image.storage - size);
+    poison_unused_storage(image);
     require(write_protect(image) == data[size - 1], "write_protect is the last byte of the file");
 
     const bool any_header = build_catalogue_tables(image, catalogue);

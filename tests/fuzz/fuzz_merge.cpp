@@ -1,0 +1,253 @@
+// libFuzzer target: two or three dumps made from one cartridge by the input
+// (bytes flipped, checksums made right, sectors dropped, repeated, swapped,
+// taken from another dump, the ring turned) merged into one image. Nothing is
+// read past a dump's sectors; a refused merge leaves the result as it was, and
+// every sector of a done one is a byte-for-byte copy of a sector of some dump.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include "image/catalogue.h"
+#include "image/merge_dumps.h"
+#include "image/sector_write.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+enum Change {
+    CHANGE_FLIP_BYTE,
+    CHANGE_SEAL,          // all three checksums of a sector made right
+    CHANGE_DROP_SECTOR,
+    CHANGE_REPEAT_SECTOR,
+    CHANGE_TURN_RING,
+    CHANGE_TAKE_SECTOR,   // a sector of another dump written over one of this dump
+    CHANGE_WRITE_PROTECT,
+    CHANGE_SWAP_SECTORS,
+    CHANGE_COUNT
+};
+constexpr int CHANGES_MAX = 64;
+constexpr int DUMPS_MAX = 3;
+
+// Flag bits of the input's second byte.
+constexpr uint8_t FLAG_THIRD_DUMP = 1;
+constexpr uint8_t FLAG_FORCE = 2;
+constexpr uint8_t FLAG_INTO_FIRST = 4;  // `merged` is the first dump itself
+
+CartridgeImage dumps[DUMPS_MAX];
+CartridgeImage merged;
+CartridgeImage merged_before;
+CartridgeImage scratch;
+MergeReport report;
+
+// The one call of merge_dumps, so that a change of its parameters is made here alone.
+MergeResult merge(const CartridgeImage* const* dump_list, int count, bool force, CartridgeImage& into)
+{
+    return merge_dumps(dump_list, count, force, into, report);
+}
+
+int sector_of(InputReader& input, const CartridgeImage& dump) { return next_byte(input) % dump.sector_count; }
+
+void drop_sector(CartridgeImage& dump, int p)
+{
+    std::memmove(sector_at(dump, p), sector_at(dump, p + 1), size_t(image_byte_count(dump) - SECTOR_SIZE * (p + 1)));
+    --dump.sector_count;
+}
+
+void repeat_sector(CartridgeImage& dump, int p)
+{
+    std::memmove(sector_at(dump, p + 1), sector_at(dump, p), size_t(image_byte_count(dump) - SECTOR_SIZE * p));
+    ++dump.sector_count;
+}
+
+void turn_ring(CartridgeImage& dump, int by)
+{
+    copy_image(scratch, dump);
+    for (int p = 0; p < dump.sector_count; ++p)
+        std::memcpy(sector_at(dump, p), sector_at(scratch, (p + by) % dump.sector_count), SECTOR_SIZE);
+}
+
+// One change read from the input; changes that need a sector do nothing to a dump without one.
+void change_dump(InputReader& input, int dump_count)
+{
+    const uint8_t op = next_byte(input);
+    CartridgeImage& dump = dumps[(op >> 4) % dump_count];
+    const Change change = Change(op % CHANGE_COUNT);
+    if (change == CHANGE_WRITE_PROTECT) {
+        dump.storage[write_protect_offset(dump)] = next_byte(input);
+        return;
+    }
+    if (dump.sector_count == 0)
+        return;
+    uint8_t* s = sector_at(dump, sector_of(input, dump));
+    switch (change) {
+    case CHANGE_FLIP_BYTE: {
+        const int offset = next_le16(input) % SECTOR_SIZE;
+        s[offset] ^= uint8_t(next_byte(input) | 1);
+        break;
+    }
+    case CHANGE_SEAL:
+        seal_header_checksum(s);
+        seal_record_checksum(s);
+        seal_data_checksum(s);
+        break;
+    case CHANGE_DROP_SECTOR:
+        drop_sector(dump, int((s - dump.storage) / SECTOR_SIZE));
+        break;
+    case CHANGE_REPEAT_SECTOR:
+        if (dump.sector_count < CARTRIDGE_MAX_SECTORS)
+            repeat_sector(dump, int((s - dump.storage) / SECTOR_SIZE));
+        break;
+    case CHANGE_TURN_RING:
+        turn_ring(dump, next_byte(input) % dump.sector_count);
+        break;
+    case CHANGE_TAKE_SECTOR: {
+        const CartridgeImage& other = dumps[next_byte(input) % dump_count];
+        if (other.sector_count > 0)
+            std::memmove(s, sector_at(other, sector_of(input, other)), SECTOR_SIZE);
+        break;
+    }
+    default: {
+        uint8_t* t = sector_at(dump, sector_of(input, dump));
+        for (int i = 0; i < SECTOR_SIZE; ++i) {
+            const uint8_t b = s[i];
+            s[i] = t[i];
+            t[i] = b;
+        }
+        break;
+    }
+    }
+}
+
+// A sector's bytes hashed by the standard library, whose code is not
+// instrumented: a hashing loop here would slow the fuzzer tenfold.
+size_t sector_hash(const uint8_t* sector)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(sector), SECTOR_SIZE));
+}
+
+// Every sector of every dump, sorted by hash, for finding copies without allocating.
+struct SectorPlace {
+    size_t hash;
+    int dump;
+    int position;
+};
+SectorPlace places[DUMPS_MAX * CARTRIDGE_MAX_SECTORS];
+int place_count;
+const CartridgeImage* placed_dumps[DUMPS_MAX];
+
+bool lower_hash(const SectorPlace& a, const SectorPlace& b) { return a.hash < b.hash; }
+
+void index_sectors(const CartridgeImage* const* dump_list, int count)
+{
+    place_count = 0;
+    for (int d = 0; d < count; ++d) {
+        placed_dumps[d] = dump_list[d];
+        for (int p = 0; p < dump_list[d]->sector_count; ++p)
+            places[place_count++] = {sector_hash(sector_at(*dump_list[d], p)), d, p};
+    }
+    std::sort(places, places + place_count, lower_hash);
+}
+
+// True when `sector` is byte for byte a sector of dump `dump`, or of any dump when `dump` is -1.
+bool is_copy(const uint8_t* sector, int dump)
+{
+    const SectorPlace key = {sector_hash(sector), 0, 0};
+    for (const SectorPlace* at = std::lower_bound(places, places + place_count, key, lower_hash);
+         at < places + place_count && at->hash == key.hash; ++at)
+        if ((dump < 0 || at->dump == dump) &&
+            std::memcmp(sector_at(*placed_dumps[at->dump], at->position), sector, SECTOR_SIZE) == 0)
+            return true;
+    return false;
+}
+
+// `dump_list` as merged, but for the first dump as it was before (the merge may have written it).
+void check_merged(const CartridgeImage* const* dump_list, int count)
+{
+    bool some_count = false;
+    bool some_protect = false;
+    for (int d = 0; d < count; ++d) {
+        some_count = some_count || merged.sector_count == dump_list[d]->sector_count;
+        some_protect = some_protect || write_protect(merged) == write_protect(*dump_list[d]);
+    }
+    require(some_count, "a merged image has the sector count of a dump");
+    require(some_protect, "a merged image has the write_protect of a dump");
+    require(report.sector_count == merged.sector_count, "the report covers every merged sector");
+    index_sectors(dump_list, count);
+    for (int p = 0; p < merged.sector_count; ++p) {
+        const uint8_t* s = sector_at(merged, p);
+        require(is_copy(s, -1), "every merged sector is a copy of a dump's sector");
+        if (report.source[p] == NO_GOOD_COPY) {
+            require(!sector_sound(s), "where no dump has a good copy, the sector kept is not sound");
+        } else {
+            require(report.source[p] >= 0 && report.source[p] < count, "a merged sector's source is a dump");
+            require(sector_sound(s) && is_copy(s, report.source[p]),
+                    "a merged sector is a good copy from the dump the report names");
+        }
+    }
+}
+
+void write_merge_seeds(const std::string& dir)
+{
+    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+        // The cartridge in two dumps, the second with a byte flipped in sector 1 and its ring turned by 3.
+        const uint8_t seed[] = {uint8_t(k), 0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
+        write_seed(dir, "merge-" + std::to_string(k), seed, sizeof seed);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    write_seeds_if_asked(*argc, *argv, write_merge_seeds);
+    fuzz_cartridge_count();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    InputReader input = {data, size};
+    const int base = next_byte(input) % (fuzz_cartridge_count() + 1);
+    const uint8_t flags = next_byte(input);
+    const int count = (flags & FLAG_THIRD_DUMP) ? 3 : 2;
+    if (base < fuzz_cartridge_count()) {
+        copy_image(dumps[0], fuzz_cartridge(base));
+    } else {
+        make_blank_cartridge(dumps[0], next_byte(input));
+    }
+    for (int d = 1; d < count; ++d)
+        copy_image(dumps[d], dumps[0]);
+    // The changes move sectors about, so the storage is whole while they run.
+    for (int d = 0; d < count; ++d)
+        unpoison_storage(dumps[d]);
+    for (int n = 0; n < CHANGES_MAX && input.left > 0; ++n)
+        change_dump(input, count);
+    // The first dump may be copied whole into the result; the others are read by sector only.
+    for (int d = 1; d < count; ++d)
+        poison_unused_storage(dumps[d]);
+
+    const bool into_first = (flags & FLAG_INTO_FIRST) != 0;
+    CartridgeImage& into = into_first ? dumps[0] : merged;
+    if (!into_first)
+        copy_image(merged, fuzz_cartridge(0));
+    unpoison_storage(into);
+    copy_image(merged_before, into);
+    static CartridgeImage first_before;
+    copy_image(first_before, dumps[0]);
+
+    const CartridgeImage* const dump_list[DUMPS_MAX] = {&dumps[0], &dumps[1], &dumps[2]};
+    const MergeResult r = merge(dump_list, count, (flags & FLAG_FORCE) != 0, into);
+    if (into_first) {
+        unpoison_storage(merged);
+        merged = dumps[0];
+    }
+    if (r.verdict != MERGE_DONE) {
+        require(same_image(into, merged_before), "a refused merge leaves the result as it was");
+        return 0;
+    }
+    const CartridgeImage* const dumps_before[DUMPS_MAX] = {&first_before, &dumps[1], &dumps[2]};
+    check_merged(dumps_before, count);
+    return 0;
+}
