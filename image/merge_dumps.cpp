@@ -230,8 +230,11 @@ MergeResult merge_dumps(const CartridgeImage* const* dumps, int dump_count, Cart
     list_unplaced(dumps, dump_count, numbers, n, report);
     result.unplaced = report.unplaced_count;
 
-    if (&merged != &base)
-        merged = base;
+    // The image's bytes alone: what lies past them in storage is no part of it.
+    if (&merged != &base) {
+        std::memcpy(merged.storage, base.storage, size_t(image_byte_count(base)));
+        merged.sector_count = n;
+    }
     for (int p = 0; p < n; ++p)
         if (chosen[p] != sector_at(base, p))
             std::memcpy(sector_at(merged, p), chosen[p], SECTOR_SIZE);

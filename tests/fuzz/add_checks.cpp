@@ -48,7 +48,7 @@ void check_refusal(const CartridgeImage& before, const Catalogue& catalogue, con
     case ADD_NAME_TAKEN:
         require(!options.replace && r.item >= 0 && r.item < count && r.other >= 0 && r.other < catalogue.file_count,
                 "NAME_TAKEN without replacing names an entry of each");
-        require(same_name(entries[r.item].name, entry_file_name(before, catalogue, r.other)),
+        require(same_name(entries[r.item].name, entry_name(before, catalogue, r.other)),
                 "NAME_TAKEN's entries share the name");
         break;
     case ADD_TOO_LARGE:
@@ -72,7 +72,7 @@ void mark_replaced_entries(const CartridgeImage& image, const Catalogue& catalog
     for (int e = 0; e < catalogue.file_count; ++e) {
         replaced[e] = false;
         for (int i = 0; i < count; ++i)
-            replaced[e] = replaced[e] || same_name(entry_file_name(image, catalogue, e), entries[i].name);
+            replaced[e] = replaced[e] || same_name(entry_name(image, catalogue, e), entries[i].name);
     }
 }
 

@@ -58,7 +58,7 @@ int entry_operand(InputReader& input)
 void name_operand(InputReader& input, uint8_t flags, uint8_t* name)
 {
     if ((flags & FLAG_NAME_OF_ENTRY) && catalogue.file_count > 0)
-        std::memcpy(name, entry_file_name(image, catalogue, next_byte(input) % catalogue.file_count),
+        std::memcpy(name, entry_name(image, catalogue, next_byte(input) % catalogue.file_count),
                     SPECTRUM_NAME_LENGTH);
     else
         next_bytes(input, name, SPECTRUM_NAME_LENGTH);

@@ -163,7 +163,8 @@ void check_reports(bool any_header)
         require(std::strlen(display_text_to_utf8(name, utf8, sizeof utf8)) >= length, "UTF-8 keeps every character");
     }
     const CartridgeSummary summary = summarise_cartridge(image, c);
-    require(summary.sectors_in_use + summary.sectors_free + summary.sectors_bad == n, "the counts add up");
+    require(summary.sectors_in_use + summary.sectors_free + summary.sectors_bad + summary.format_marks == n,
+            "the counts add up");
     require(summary.damaged_entries == damaged_entries, "the summary counts the damaged entries");
 }
 

@@ -32,8 +32,7 @@ constexpr int DUMPS_MAX = 3;
 
 // Flag bits of the input's second byte.
 constexpr uint8_t FLAG_THIRD_DUMP = 1;
-constexpr uint8_t FLAG_FORCE = 2;
-constexpr uint8_t FLAG_INTO_FIRST = 4;  // `merged` is the first dump itself
+constexpr uint8_t FLAG_INTO_LAYOUT = 4;  // `merged` is the layout dump itself
 
 CartridgeImage dumps[DUMPS_MAX];
 CartridgeImage merged;
@@ -42,9 +41,18 @@ CartridgeImage scratch;
 MergeReport report;
 
 // The one call of merge_dumps, so that a change of its parameters is made here alone.
-MergeResult merge(const CartridgeImage* const* dump_list, int count, bool force, CartridgeImage& into)
+MergeResult merge(const CartridgeImage* const* dump_list, int count, CartridgeImage& into)
 {
-    return merge_dumps(dump_list, count, force, into, report);
+    return merge_dumps(dump_list, count, into, report);
+}
+
+// The dump merge_dumps lays the others out by: the first with the most sectors.
+int layout_dump(int count)
+{
+    int layout = 0;
+    for (int d = 1; d < count; ++d)
+        layout = dumps[d].sector_count > dumps[layout].sector_count ? d : layout;
+    return layout;
 }
 
 int sector_of(InputReader& input, const CartridgeImage& dump) { return next_byte(input) % dump.sector_count; }
@@ -178,13 +186,11 @@ void check_merged(const CartridgeImage* const* dump_list, int count)
     for (int p = 0; p < merged.sector_count; ++p) {
         const uint8_t* s = sector_at(merged, p);
         require(is_copy(s, -1), "every merged sector is a copy of a dump's sector");
-        if (report.source[p] == NO_GOOD_COPY) {
-            require(!sector_sound(s), "where no dump has a good copy, the sector kept is not sound");
-        } else {
-            require(report.source[p] >= 0 && report.source[p] < count, "a merged sector's source is a dump");
-            require(sector_sound(s) && is_copy(s, report.source[p]),
-                    "a merged sector is a good copy from the dump the report names");
-        }
+        require(report.source[p] >= 0 && report.source[p] < count, "a merged sector's source is a dump");
+        require(is_copy(s, report.source[p]), "a merged sector is a copy from the dump the report names");
+        const bool good = sector_sound(s) || is_format_mark(s);
+        require(good == (report.choice[p] != CHOICE_NO_GOOD_COPY),
+                "a merged sector is good exactly when the report says a dump had a good copy");
     }
 }
 
@@ -224,30 +230,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unpoison_storage(dumps[d]);
     for (int n = 0; n < CHANGES_MAX && input.left > 0; ++n)
         change_dump(input, count);
-    // The first dump may be copied whole into the result; the others are read by sector only.
-    for (int d = 1; d < count; ++d)
+    // Every dump is read by its sectors only, the layout dump's image bytes copied whole.
+    for (int d = 0; d < count; ++d)
         poison_unused_storage(dumps[d]);
 
-    const bool into_first = (flags & FLAG_INTO_FIRST) != 0;
-    CartridgeImage& into = into_first ? dumps[0] : merged;
-    if (!into_first)
+    const int layout = layout_dump(count);
+    const bool into_layout = (flags & FLAG_INTO_LAYOUT) != 0;
+    CartridgeImage& into = into_layout ? dumps[layout] : merged;
+    if (!into_layout) {
         copy_image(merged, fuzz_cartridge(0));
-    unpoison_storage(into);
+        unpoison_storage(merged);  // a result of any size is written there
+    }
     copy_image(merged_before, into);
-    static CartridgeImage first_before;
-    copy_image(first_before, dumps[0]);
+    static CartridgeImage layout_before;
+    copy_image(layout_before, dumps[layout]);
 
     const CartridgeImage* const dump_list[DUMPS_MAX] = {&dumps[0], &dumps[1], &dumps[2]};
-    const MergeResult r = merge(dump_list, count, (flags & FLAG_FORCE) != 0, into);
-    if (into_first) {
-        unpoison_storage(merged);
-        merged = dumps[0];
-    }
+    const MergeResult r = merge(dump_list, count, into);
+    if (into_layout)
+        copy_image(merged, dumps[layout]);
     if (r.verdict != MERGE_DONE) {
         require(same_image(into, merged_before), "a refused merge leaves the result as it was");
         return 0;
     }
-    const CartridgeImage* const dumps_before[DUMPS_MAX] = {&first_before, &dumps[1], &dumps[2]};
+    require(r.layout_dump == layout, "the result is laid out by the first dump with the most sectors");
+    const CartridgeImage* dumps_before[DUMPS_MAX] = {&dumps[0], &dumps[1], &dumps[2]};
+    dumps_before[layout] = &layout_before;
     check_merged(dumps_before, count);
     return 0;
 }

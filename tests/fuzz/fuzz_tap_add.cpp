@@ -31,6 +31,7 @@ enum Control {
 constexpr uint8_t FLAG_REPLACE = 1;
 constexpr uint8_t FLAG_FORCE = 2;
 constexpr uint8_t FLAG_DESCRIBE_HEADERLESS = 4;
+constexpr uint8_t FLAG_NAME_ONLY = 8;  // what is described is the name of a blank header
 
 // Static like the program's own: 137 KB is too much for a fuzzer's stack.
 TapFiles files;
@@ -40,11 +41,13 @@ CartridgeImage image;
 CartridgeImage before;
 Catalogue catalogue;
 
-void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool describing)
+// `describing`: a headerless block is described; with `name_only`, a blank header's name.
+void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool describing, bool name_only)
 {
+    const bool block_described = describing && !name_only;
     if (r.verdict != TAP_DONE) {
         require(files.count == 0, "a refused TAP gives no files");
-        require(describing ? r.verdict != TAP_BLOCK_WITHOUT_HEADER : r.verdict != TAP_SECOND_HEADERLESS_BLOCK,
+        require(block_described ? r.verdict != TAP_BLOCK_WITHOUT_HEADER : r.verdict != TAP_SECOND_HEADERLESS_BLOCK,
                 "a described headerless block is taken, and a second one needs a first");
         return;
     }
@@ -56,8 +59,12 @@ void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool de
         require(f.data_block > f.header_block && (f.header_block == 0 || f.data_block == f.header_block + 1),
                 "a data block follows its header block");
         headerless += f.header_block == 0 ? 1 : 0;
+        bool blank = true;
+        for (uint8_t c : f.name)
+            blank = blank && c == ' ';
+        require(!blank, "no file read has a blank name");
     }
-    require(headerless <= (describing ? 1 : 0), "one headerless block at most, and only when described");
+    require(headerless <= (block_described ? 1 : 0), "one headerless block at most, and only when described");
 }
 
 // A program's parameter 1 below 0x4000 is its autostart line and comes back
@@ -80,7 +87,7 @@ void check_files_held()
         require(entry_named(image, catalogue, f.name, e) < 0, "an added file's name is its entry's alone");
         require(!damaged(image, catalogue, e) && file_kind_is_file(image, catalogue, e), "an added file is whole");
         require(catalogue.entries[e].file_size == FILE_HEADER_SIZE + f.length, "an added file's size");
-        require(payload_exportable(image, catalogue, e) == (f.length > 0), "an added file with a payload exports");
+        require((export_verdict(image, catalogue, e, EXPORT_AS_TAP, true) == EXPORTABLE) == (f.length > 0), "an added file with a payload exports");
         if (f.length == 0)
             continue;
         const std::vector<uint8_t> tap = tap_stream(image, catalogue, e);
@@ -120,7 +127,7 @@ void write_tap_seeds(const std::string& dir)
         const std::string stem = "tap-" + std::to_string(k) + "-";
         std::vector<uint8_t> all(control, control + CONTROL_SIZE);
         for (int e = 0; e < c.file_count; ++e) {
-            if (!payload_exportable(cartridge, c, e))
+            if (export_verdict(cartridge, c, e, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
             const std::vector<uint8_t> tap = tap_stream(cartridge, c, e);
             std::vector<uint8_t> seed(control, control + CONTROL_SIZE);
@@ -156,12 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     as.type = data[CONTROL_HEADERLESS_TYPE];
     as.start_address = read_le16(data + CONTROL_HEADERLESS_START);
     as.autostart_line = read_le16(data + CONTROL_HEADERLESS_LINE);
+    as.name_only = (flags & FLAG_NAME_ONLY) != 0;
     const bool describing = (flags & FLAG_DESCRIBE_HEADERLESS) != 0;
 
     const uint8_t* tap = data + CONTROL_SIZE;
     const size_t tap_size = size - CONTROL_SIZE;
     const TapReadResult r = read_tap_files(tap, tap_size, describing ? &as : nullptr, files);
-    check_read(r, tap, tap_size, describing);
+    check_read(r, tap, tap_size, describing, as.name_only);
     if (r.verdict != TAP_DONE)
         return 0;
     for (int i = 0; i < files.count; ++i)
