@@ -4,11 +4,8 @@
 #pragma once
 #include <cstdint>
 #include "image/cartridge_image.h"
+#include "image/sector_status.h"
 
-// SectorStatus bits
-constexpr uint8_t SECTOR_FREE = 1;
-constexpr uint8_t SECTOR_BAD = 2;
-constexpr uint8_t SECTOR_TAKEN = 4;
 
 constexpr int CHAIN_TABLE_SIZE = 512;
 

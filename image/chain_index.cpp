@@ -2,7 +2,7 @@
 // stable counting sorts, group bounds and path-compressed untaken links.
 #include "image/chain_index.h"
 #include <cstring>
-#include "image/catalogue.h"
+#include "image/sector_status.h"
 
 namespace {
 

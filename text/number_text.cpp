@@ -1,3 +1,4 @@
+// Decimal and hexadecimal digits written into caller buffers, without printf.
 #include "text/number_text.h"
 
 int write_decimal(char* out, uint32_t value)

@@ -1,3 +1,4 @@
+// Moving the Data window inside the work area of its screen.
 #include "ui/editor/data_window_model.h"
 
 namespace {

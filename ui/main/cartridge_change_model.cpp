@@ -1,3 +1,5 @@
+// The sentences of the window's refusals and of the delete question, from the
+// core's verdicts.
 #include "ui/main/cartridge_change_model.h"
 #include <cstdio>
 #include "text/spectrum_name.h"

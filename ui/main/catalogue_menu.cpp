@@ -1,3 +1,5 @@
+// The list's right-click menu built, shown at the click and its choice sent
+// on as the command of the same name.
 #include "ui/main/catalogue_menu.h"
 #include <commctrl.h>
 #include "resources/resource_ids.h"

@@ -1,3 +1,5 @@
+// Acting on the start-up command line: the cartridge opened as "Open..." does,
+// or the box that says how to call the program.
 #include "ui/main/command_line.h"
 #include <windows.h>
 #include "ui/main/command_line_model.h"

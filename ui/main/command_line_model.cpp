@@ -1,3 +1,4 @@
+// Reading the start-up arguments into what they ask for.
 #include "ui/main/command_line_model.h"
 #include <cwchar>
 

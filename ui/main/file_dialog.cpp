@@ -1,3 +1,4 @@
+// GetOpenFileNameA and GetSaveFileNameA from comdlg32, loaded on first use.
 #include "ui/main/file_dialog.h"
 #include <commdlg.h>
 #include "ui/main/program_state.h"

@@ -1,3 +1,4 @@
+// The labels' colours as a table of rules, searched in order.
 #include "ui/main/main_dialog_model.h"
 #include "resources/resource_ids.h"
 

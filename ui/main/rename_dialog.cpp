@@ -1,3 +1,5 @@
+// The Rename dialog's procedure: the current name shown, the typed one checked
+// before the dialog closes.
 #include "ui/main/rename_dialog.h"
 #include <windows.h>
 #include <cstring>

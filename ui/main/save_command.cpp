@@ -1,3 +1,4 @@
+// The start of every save: a path asked for, then the safe writer begun on it.
 #include "ui/main/save_command.h"
 #include "ui/main/file_dialog.h"
 

@@ -1,3 +1,4 @@
+// The text of "Save changes to PATH?" for a named or an untitled image.
 #include "ui/main/unsaved_changes_model.h"
 #include <cstdio>
 

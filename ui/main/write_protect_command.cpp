@@ -1,3 +1,5 @@
+// Toggling write_protect from the window: the byte, the modified mark and the
+// label's repaint.
 #include "ui/main/write_protect_command.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
