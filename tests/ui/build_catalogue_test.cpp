@@ -74,7 +74,7 @@ TEST_F(BuildCatalogueTest, a_rebuild_refills_the_list_and_keeps_the_selected_sec
     build_catalogue(true);
     EXPECT_EQ(selection.selected_file, -1);
     EXPECT_EQ(selection.selected_sector, 3);
-    EXPECT_EQ(sector_map_state.painted_file, MAP_MARKER_STALE);
+    EXPECT_EQ(sector_map_state.painted_file, -1) << "the picture recoloured with the rebuild, not at a paint";
     EXPECT_EQ(last_sort_column, 0);
     auto rows = list_rows(main_window.catalogue_list);
     ASSERT_EQ(rows.size(), 3u);

@@ -171,13 +171,19 @@ TEST_F(CatalogueListTest, a_row_click_selects_its_file_and_the_files_first_secto
     const Case cases[] = {{0, 3, 8}, {4, 2, 5}, {1, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
+        // The buttons, the panel and the map's picture follow the click itself,
+        // not a paint of the map: it is hidden meanwhile.
+        ShowWindow(main_window.sector_map, SW_HIDE);
         click_row(c.row);
         EXPECT_EQ(selected_list_row(main_window.catalogue_list), c.row);
         EXPECT_EQ(selection.selected_file, c.file);
         EXPECT_EQ(selection.selected_sector, c.first_sector);
-        paint_now(dialog);
         EXPECT_EQ(sector_map_state.painted_file, c.file) << "the map caught up";
         EXPECT_EQ(sector_map_state.framed_sector, c.first_sector);
+        EXPECT_TRUE(IsWindowEnabled(control(IDC_SAVE_FILE)));
+        EXPECT_EQ(window_text(control(IDC_SECTOR_NUMBER)),
+                  "Sector number: " + std::to_string(sector_number(sector_at(cartridge_image, c.first_sector))));
+        ShowWindow(main_window.sector_map, SW_SHOW);
     }
 }
 

@@ -265,9 +265,9 @@ TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
 
     std::string second = write_test_file("second.mdr", formatted(5, "SECOND"));
     load_image(second.c_str());
-    // Until the map's next paint its markers hold what no selection can.
-    EXPECT_EQ(sector_map_state.painted_file, MAP_MARKER_STALE);
-    EXPECT_EQ(sector_map_state.framed_sector, MAP_MARKER_STALE);
+    // The map's picture caught up with the emptied selection before any paint.
+    EXPECT_EQ(sector_map_state.painted_file, -1);
+    EXPECT_EQ(sector_map_state.framed_sector, -1);
     EXPECT_EQ(selection.selected_file, -1);
     EXPECT_EQ(selection.selected_sector, -1);
     EXPECT_FALSE(image_modified) << "the unsaved change is dropped without a question";

@@ -15,7 +15,7 @@ void finish_build()
 {
     SendMessageA(main_window.catalogue_list, WM_SETREDRAW, TRUE, 0);
     last_sort_column = 0;
-    invalidate_sector_map();
+    show_selection();
 }
 
 }  // namespace

@@ -100,11 +100,11 @@ BOOL on_item_changed(const NMLISTVIEW* notification)
         int file = int(notification->lParam);
         selection.selected_file = file;
         selection.selected_sector = first_sector(catalogue, file);
-        invalidate_sector_map();
+        show_selection();
     } else if (notification->uOldState & LVIS_SELECTED) {
         selection.selected_file = -1;
         selection.selected_sector = -1;
-        invalidate_sector_map();
+        show_selection();
     }
     return TRUE;
 }
@@ -124,5 +124,5 @@ void select_file_in_list(int file)
         SendMessageA(list, LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
     }
     list_notifications_enabled = true;
-    invalidate_sector_map();
+    show_selection();
 }

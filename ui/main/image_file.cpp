@@ -39,7 +39,7 @@ void read_failed()
     set_label_text(main_window.path_label, "");
     set_label_text(main_window.cartridge_label, "");
     redraw(main_window.write_protected_label);
-    invalidate_sector_map();
+    show_selection();
     show_error_box(READ_FAILED_TEXT);
 }
 

@@ -1,6 +1,6 @@
 // The sector map window (class "S"): its creation below the dialog's buttons,
-// the paint where map, details panel and buttons catch up with the Selection,
-// and the clicks that select a sector or its file.
+// the step where map, details panel and buttons catch up with the Selection,
+// the paint of the picture, and the clicks that select a sector or its file.
 #include "ui/main/sector_map.h"
 #include "resources/resource_ids.h"
 #include "ui/main/catalogue_list.h"
@@ -43,17 +43,17 @@ HFONT label_font(const MapGeometry& g)
     return map_label_font;
 }
 
+void invalidate_sector_map()
+{
+    // A null window would make RedrawWindow repaint the whole desktop.
+    if (main_window.sector_map)
+        RedrawWindow(main_window.sector_map, nullptr, nullptr, RDW_INVALIDATE);
+}
+
 void paint_sector_map(HWND window)
 {
     if (!GetUpdateRect(window, nullptr, FALSE))
         return;
-    MapCatchUp changed = catch_up_map(sector_map_state, catalogue, cartridge_image.sector_count,
-                                      selection.selected_file, selection.selected_sector);
-    if (changed.file_changed)
-        update_file_buttons();
-    if (changed.sector_changed)
-        show_sector_details(selection.selected_sector);
-
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (!dc)
@@ -93,7 +93,7 @@ LRESULT CALLBACK sector_map_proc(HWND window, UINT message, WPARAM w, LPARAM l)
         int s = sector_under_mouse(l);
         if (s != NO_SECTOR) {
             selection.selected_sector = s;
-            invalidate_sector_map();
+            show_selection();
         }
         return 0;
     }
@@ -160,6 +160,7 @@ bool create_sector_map(HWND dialog)
     main_window.sector_map =
         CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAP_CLASS, nullptr, WS_CHILD | WS_VISIBLE, map_x(client_width, g),
                         client_height, g.map_width + 1, g.map_height + 1, dialog, nullptr, main_window.instance, nullptr);
+    show_selection();
     return true;
 }
 
@@ -168,9 +169,16 @@ void discard_map_picture()
     discard_map_picture(sector_map_state);
 }
 
-void invalidate_sector_map()
+void show_selection()
 {
-    // A null window would make RedrawWindow repaint the whole desktop.
-    if (main_window.sector_map)
-        RedrawWindow(main_window.sector_map, nullptr, nullptr, RDW_INVALIDATE);
+    // Without its pixels (before the map exists) there is nothing to catch up.
+    if (!sector_map_state.map_pixels)
+        return;
+    MapCatchUp changed = catch_up_map(sector_map_state, catalogue, cartridge_image.sector_count,
+                                      selection.selected_file, selection.selected_sector);
+    if (changed.file_changed)
+        update_file_buttons();
+    if (changed.sector_changed)
+        show_sector_details(selection.selected_sector);
+    invalidate_sector_map();
 }
