@@ -7,6 +7,7 @@
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/selection.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ui/main/catalogue_list.h"
 #include <cstring>
 #include "ui/main/program_state.h"
-#include "ui/main/sector_map.h"
+#include "ui/main/selection.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ void set_item_text(HWND list, int row, int column, const char* text)
     item.iSubItem = column;
     item.pszText = const_cast<char*>(text);
     SendMessageA(list, LVM_SETITEMTEXTA, WPARAM(row), LPARAM(&item));
-}
-
-void set_item_state(HWND list, int row, UINT state)
-{
-    LVITEMA item = {};
-    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-    item.state = state;
-    SendMessageA(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
 }
 
 }  // namespace
@@ -96,33 +88,9 @@ BOOL on_item_changed(const NMLISTVIEW* notification)
 {
     if (!list_notifications_enabled || notification->uChanged != LVIF_STATE)
         return TRUE;
-    if (notification->uNewState & LVIS_SELECTED) {
-        int file = int(notification->lParam);
-        selection.selected_file = file;
-        selection.selected_sector = first_sector(catalogue, file);
-        show_selection();
-    } else if (notification->uOldState & LVIS_SELECTED) {
-        selection.selected_file = -1;
-        selection.selected_sector = -1;
-        show_selection();
-    }
+    if (notification->uNewState & LVIS_SELECTED)
+        select_listed_file(int(notification->lParam));
+    else if (notification->uOldState & LVIS_SELECTED)
+        select_listed_file(-1);
     return TRUE;
-}
-
-void select_file_in_list(int file)
-{
-    HWND list = main_window.catalogue_list;
-    selection.selected_file = file;
-    list_notifications_enabled = false;
-    set_item_state(list, -1, 0);
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = file;
-    int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
-    if (row >= 0) {
-        set_item_state(list, row, LVIS_FOCUSED | LVIS_SELECTED);
-        SendMessageA(list, LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
-    }
-    list_notifications_enabled = true;
-    show_selection();
 }

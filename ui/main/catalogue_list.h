@@ -13,5 +13,3 @@ void fill_catalogue_list();
 BOOL on_column_click(int column);
 int CALLBACK compare_catalogue_items(LPARAM a, LPARAM b, LPARAM sort_param);
 BOOL on_item_changed(const NMLISTVIEW* notification);
-// Selects the row of `file` (or none for -1) without the list reporting it back.
-void select_file_in_list(int file);

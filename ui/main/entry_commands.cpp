@@ -3,7 +3,7 @@
 #include "image/cartridge_edit.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/catalogue_list.h"
+#include "ui/main/selection.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/rename_dialog.h"

@@ -14,6 +14,7 @@
 #include "ui/main/file_dialog.h"
 #include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/selection.h"
 #include "ui/main/system_library.h"
 #include "ui/main/tap_files.h"
 #include "ui/main/unsaved_changes.h"

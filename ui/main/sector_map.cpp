@@ -1,11 +1,9 @@
 // The sector map window (class "S"): its creation below the dialog's buttons,
-// the step where map, details panel and buttons catch up with the Selection,
-// the paint of the picture, and the clicks that select a sector or its file.
+// the paint of its picture and labels, and the clicks that select a sector or its file.
 #include "ui/main/sector_map.h"
 #include "resources/resource_ids.h"
-#include "ui/main/catalogue_list.h"
-#include "ui/main/details_panel.h"
 #include "ui/main/program_state.h"
+#include "ui/main/selection.h"
 
 namespace {
 
@@ -41,13 +39,6 @@ HFONT label_font(const MapGeometry& g)
         map_label_font = CreateFontA(g.cell_height - 1, 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "Arial");
     return map_label_font;
-}
-
-void invalidate_sector_map()
-{
-    // A null window would make RedrawWindow repaint the whole desktop.
-    if (main_window.sector_map)
-        RedrawWindow(main_window.sector_map, nullptr, nullptr, RDW_INVALIDATE);
 }
 
 void paint_sector_map(HWND window)
@@ -91,10 +82,8 @@ LRESULT CALLBACK sector_map_proc(HWND window, UINT message, WPARAM w, LPARAM l)
     switch (message) {
     case WM_LBUTTONDOWN: {
         int s = sector_under_mouse(l);
-        if (s != NO_SECTOR) {
-            selection.selected_sector = s;
-            show_selection();
-        }
+        if (s != NO_SECTOR)
+            select_sector(s);
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -167,18 +156,4 @@ bool create_sector_map(HWND dialog)
 void discard_map_picture()
 {
     discard_map_picture(sector_map_state);
-}
-
-void show_selection()
-{
-    // Without its pixels (before the map exists) there is nothing to catch up.
-    if (!sector_map_state.map_pixels)
-        return;
-    MapCatchUp changed = catch_up_map(sector_map_state, catalogue, cartridge_image.sector_count,
-                                      selection.selected_file, selection.selected_sector);
-    if (changed.file_changed)
-        update_file_buttons();
-    if (changed.sector_changed)
-        show_sector_details(selection.selected_sector);
-    invalidate_sector_map();
 }

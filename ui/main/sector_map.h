@@ -14,8 +14,3 @@ void prepare_sector_map(HINSTANCE instance, int dpi_x, int dpi_y);
 bool create_sector_map(HWND dialog);
 // Loading: forget the cached picture (markers stale, pixels black).
 void discard_map_picture();
-// The one step after the Selection or the catalogue changed: the map's
-// picture, the file buttons and the details panel brought up to the
-// Selection (the buttons when the file changed, the panel when the sector
-// did), then the map repainted. A paint only paints.
-void show_selection();
