@@ -31,12 +31,12 @@ struct Folder {
     Folder()
     {
         format_cartridge(image, 20, "BLANK");
-        write_bytes(scratch / "c.mdr", image_bytes(image));
-        write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-        write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
-        write_bytes(scratch / "two.tap", TWO_FILES);
-        write_bytes(scratch / "demo.tap", DEMO);
-        write_bytes(scratch / "raw.tap", HEADERLESS);
+        write_whole_file(scratch / "c.mdr", image_bytes(image));
+        write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+        write_whole_file(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+        write_whole_file(scratch / "two.tap", TWO_FILES);
+        write_whole_file(scratch / "demo.tap", DEMO);
+        write_whole_file(scratch / "raw.tap", HEADERLESS);
     }
     CliRun run(const std::vector<std::string>& arguments) const { return run_cli(arguments, scratch.path); }
     std::vector<uint8_t> file(const std::string& name) const { return read_whole_file(scratch / name); }
@@ -91,7 +91,7 @@ TEST(AddCommand, output_elsewhere_leaves_the_cartridge_and_equals_the_change_in_
 {
     Folder folder;
     const std::vector<uint8_t> healthy = folder.file("h.mdr");
-    write_bytes(folder.scratch / "in-place.mdr", healthy);
+    write_whole_file(folder.scratch / "in-place.mdr", healthy);
     CliRun elsewhere = folder.run({"add", "h.mdr", "demo.tap", "two.tap", "--replace", "-o", "out.mdr"});
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
     EXPECT_EQ(elsewhere.out,
@@ -119,7 +119,7 @@ TEST(AddCommand, a_headerless_block_becomes_the_file_described)
 {
     Folder folder;
     const Bytes payload(HEADERLESS.begin() + 3, HEADERLESS.end() - 1);
-    write_bytes(folder.scratch / "prog.tap", tap_block(0xFF, PROGRAM));
+    write_whole_file(folder.scratch / "prog.tap", tap_block(0xFF, PROGRAM));
     struct Case { std::vector<std::string> arguments; Bytes tap; };
     const Case cases[] = {
         // CODE keeps 0xFFFF in parameter 2, as SAVE *"m" leaves it.
@@ -135,7 +135,7 @@ TEST(AddCommand, a_headerless_block_becomes_the_file_described)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[2]);
         format_cartridge(image, 20, "BLANK");
-        write_bytes(folder.scratch / "c.mdr", image_bytes(image));
+        write_whole_file(folder.scratch / "c.mdr", image_bytes(image));
         CliRun run = folder.run(joined({"add", "c.mdr"}, c.arguments));
         EXPECT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(folder.run({"export", "c.mdr", "-o", "back.tap", "--force"}).status, 0);
@@ -152,9 +152,9 @@ TEST(AddCommand, a_header_named_all_spaces_takes_the_name_given)
 {
     Folder folder;
     const Bytes blank = tap_standard_file(3, "", 30000, 32768, CODE);
-    write_bytes(folder.scratch / "blank.tap", blank);
-    write_bytes(folder.scratch / "demo-blank.tap", joined({DEMO, blank}));
-    write_bytes(folder.scratch / "twice.tap", joined({blank, blank}));
+    write_whole_file(folder.scratch / "blank.tap", blank);
+    write_whole_file(folder.scratch / "demo-blank.tap", joined({DEMO, blank}));
+    write_whole_file(folder.scratch / "twice.tap", joined({blank, blank}));
     const std::string empty = ": name \"          \" is empty: a name needs a character other than a space; ";
     const std::vector<Refusal> refusals = {
         {{"add", "c.mdr", "blank.tap"}, "blank.tap: block 1" + empty + "--name NAME gives it one"},
@@ -180,25 +180,25 @@ TEST(AddCommand, refusals_name_the_file_the_block_and_the_numbers)
 {
     Folder folder;
     const std::string& f = folder.scratch.path;
-    write_bytes(f + "/e.mdr", {0});
-    write_bytes(f + "/empty.tap", {});
-    write_bytes(f + "/cut.tap", Bytes(TWO_FILES.begin(), TWO_FILES.begin() + 30));
-    write_bytes(f + "/short.tap", {1, 0, 0xFF});
+    write_whole_file(f + "/e.mdr", {0});
+    write_whole_file(f + "/empty.tap", {});
+    write_whole_file(f + "/cut.tap", Bytes(TWO_FILES.begin(), TWO_FILES.begin() + 30));
+    write_whole_file(f + "/short.tap", {1, 0, 0xFF});
     Bytes bad_sum = tap_block(0xFF, {1, 2, 3});  // 0xFF ^ 1 ^ 2 ^ 3 = 0xFF
     bad_sum.back() = 0x4C;
-    write_bytes(f + "/sum.tap", joined({DEMO, bad_sum}));
-    write_bytes(f + "/lone.tap", tap_header_block(3, "lone", 5, 0, 0));
-    write_bytes(f + "/mismatch.tap", joined({tap_header_block(3, "m", 10, 0, 0), tap_block(0xFF, {1, 2, 3, 4, 5})}));
-    write_bytes(f + "/rawtwo.tap", joined({HEADERLESS, HEADERLESS}));
-    write_bytes(f + "/raw2.tap", tap_block(0x42, {7, 7, 7}));
-    write_bytes(f + "/hello2.tap", joined({tap_standard_file(3, "other", 0, 0, {1}),
+    write_whole_file(f + "/sum.tap", joined({DEMO, bad_sum}));
+    write_whole_file(f + "/lone.tap", tap_header_block(3, "lone", 5, 0, 0));
+    write_whole_file(f + "/mismatch.tap", joined({tap_header_block(3, "m", 10, 0, 0), tap_block(0xFF, {1, 2, 3, 4, 5})}));
+    write_whole_file(f + "/rawtwo.tap", joined({HEADERLESS, HEADERLESS}));
+    write_whole_file(f + "/raw2.tap", tap_block(0x42, {7, 7, 7}));
+    write_whole_file(f + "/hello2.tap", joined({tap_standard_file(3, "other", 0, 0, {1}),
                                            tap_standard_file(0, "hello", 0, 1, {0x0D})}));
-    write_bytes(f + "/big.tap", tap_standard_file(3, "big", 0, 0, pattern_bytes(65533, 3)));
-    write_bytes(f + "/more.tap", tap_standard_file(3, "more", 0, 0, pattern_bytes(31000, 4)));
+    write_whole_file(f + "/big.tap", tap_standard_file(3, "big", 0, 0, pattern_bytes(65533, 3)));
+    write_whole_file(f + "/more.tap", tap_standard_file(3, "more", 0, 0, pattern_bytes(31000, 4)));
     Bytes many;
     for (int i = 0; i < 255; ++i)
         many = joined({many, tap_standard_file(3, "f", 0, 0, {})});
-    write_bytes(f + "/many.tap", many);
+    write_whole_file(f + "/many.tap", many);
     shell_output("mkdir '" + f + "/dir'");
 
     const std::vector<Refusal> refusals = {

@@ -17,10 +17,10 @@ TEST(AddStreamCommand, the_bytes_go_on_every_other_free_sector_as_print_writes_t
 {
     ScratchFolder scratch;
     format_cartridge(image, 10, "BLANK");
-    write_bytes(scratch / "c.mdr", image_bytes(image));
+    write_whole_file(scratch / "c.mdr", image_bytes(image));
     const Bytes notes = pattern_bytes(600, 5);
-    write_bytes(scratch / "notes.txt", notes);
-    write_bytes(scratch / "nothing.txt", {});
+    write_whole_file(scratch / "notes.txt", notes);
+    write_whole_file(scratch / "nothing.txt", {});
 
     CliRun run = run_cli({"add-stream", "c.mdr", "notes", "notes.txt"}, scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -43,8 +43,8 @@ TEST(AddStreamCommand, the_bytes_go_on_every_other_free_sector_as_print_writes_t
 TEST(AddStreamCommand, replace_takes_the_place_of_an_entry_of_that_name)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "log.txt", {'h', 'e', 'l', 'l', 'o'});
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "log.txt", {'h', 'e', 'l', 'l', 'o'});
     CliRun run = run_cli({"add-stream", "h.mdr", "log", "log.txt", "--replace"}, scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -57,12 +57,12 @@ TEST(AddStreamCommand, replace_takes_the_place_of_an_entry_of_that_name)
 TEST(AddStreamCommand, refusals_write_nothing)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
-    write_bytes(scratch / "e.mdr", {0});
-    write_bytes(scratch / "x.txt", {'x'});
-    write_bytes(scratch / "81.bin", Bytes(80 * 512 + 1, 'a'));  // a record more than 80 sectors hold
-    write_bytes(scratch / "60.bin", Bytes(59 * 512 + 1, 'b'));  // a record more than the 59 free sectors hold
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    write_whole_file(scratch / "e.mdr", {0});
+    write_whole_file(scratch / "x.txt", {'x'});
+    write_whole_file(scratch / "81.bin", Bytes(80 * 512 + 1, 'a'));  // a record more than 80 sectors hold
+    write_whole_file(scratch / "60.bin", Bytes(59 * 512 + 1, 'b'));  // a record more than the 59 free sectors hold
     shell_output("mkdir '" + scratch / "dir" + "' && truncate -s 16777217 '" + scratch / "huge.bin" + "'");
     const std::vector<Refusal> refusals = {
         {{"add-stream", "h.mdr", "log", "x.txt"},

@@ -33,7 +33,7 @@ void make_bad_files(const ScratchFolder& scratch)
         if (name == "folder")
             mkdir((scratch / name).c_str(), 0755);
         else if (name != "missing.mdr")
-            write_bytes(scratch / name, std::vector<uint8_t>(f.size, 0));
+            write_whole_file(scratch / name, std::vector<uint8_t>(f.size, 0));
     }
 }
 
@@ -55,7 +55,7 @@ TEST(BadInput, each_kind_alone_gets_its_line_and_status_2)
 TEST(BadInput, one_byte_is_a_cartridge_without_sectors)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "one.mdr", {0});
+    write_whole_file(scratch / "one.mdr", {0});
     CliRun check = run_cli({"check", "one.mdr"}, scratch.path);
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.err, "");
@@ -69,8 +69,8 @@ TEST(BadInput, the_other_files_are_still_done)
 {
     ScratchFolder scratch;
     make_bad_files(scratch);
-    write_bytes(scratch / "healthy.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "damaged.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_whole_file(scratch / "healthy.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "damaged.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     std::vector<std::string> files = {"healthy.mdr"};
     std::vector<std::string> errors;
     for (const BadFile& f : BAD_FILES) {
@@ -114,7 +114,7 @@ UnprivilegedRun unprivileged(const ScratchFolder& scratch, mode_t folder_mode)
     UnprivilegedRun run;
     chmod(scratch.path.c_str(), folder_mode);
     run.program = scratch / "loopcart-cli";
-    write_bytes(run.program, read_whole_file(LOOPCART_CLI));
+    write_whole_file(run.program, read_whole_file(LOOPCART_CLI));
     chmod(run.program.c_str(), 0755);
     if (geteuid() == 0) {
         run.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -131,9 +131,9 @@ TEST(BadInput, a_file_without_permission)
     UnprivilegedRun as = unprivileged(scratch, 0755);
     if (!as.skip.empty())
         GTEST_SKIP() << as.skip;
-    write_bytes(scratch / "locked.mdr", {0});
+    write_whole_file(scratch / "locked.mdr", {0});
     chmod((scratch / "locked.mdr").c_str(), 0);
-    write_bytes(scratch / "open.mdr", {0});
+    write_whole_file(scratch / "open.mdr", {0});
     chmod((scratch / "open.mdr").c_str(), 0644);
     CliRun run = run_cli({"check", "locked.mdr", "open.mdr"}, scratch.path, as.prefix, as.program);
     EXPECT_EQ(run.status, 2);
@@ -150,7 +150,7 @@ TEST(BadInput, a_read_only_cartridge_is_not_changed_in_place)
     if (!as.skip.empty())
         GTEST_SKIP() << as.skip;
     const std::vector<uint8_t> original = read_whole_file(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr");
-    write_bytes(scratch / "kept.mdr", original);
+    write_whole_file(scratch / "kept.mdr", original);
     chmod((scratch / "kept.mdr").c_str(), 0444);
     CliRun run = run_cli({"label", "kept.mdr", "NEW"}, scratch.path, as.prefix, as.program);
     EXPECT_EQ(run.status, 2);

@@ -128,7 +128,7 @@ TEST(CheckCommand, reasons_of_built_cartridges)
     };
     for (const Case& c : cases) {
         c.lay();
-        write_bytes(scratch / c.file, image_bytes(image));
+        write_whole_file(scratch / c.file, image_bytes(image));
         CliRun run = run_cli({"check", c.file}, scratch.path);
         EXPECT_EQ(run.status, c.status) << c.file;
         EXPECT_EQ(lines_of(run.out), c.lines) << c.file;

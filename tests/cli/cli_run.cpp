@@ -74,15 +74,6 @@ ScratchFolder::~ScratchFolder()
         shell_output("chmod -R u+rwx '" + path + "' && rm -rf '" + path + "'");
 }
 
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (!bytes.empty())
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
-
 std::vector<uint8_t> image_bytes(const CartridgeImage& image)
 {
     return std::vector<uint8_t>(image.storage, image.storage + image_byte_count(image));

@@ -34,7 +34,6 @@ struct ScratchFolder {
     std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
 
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The bytes of an MDR file holding `image`.
 std::vector<uint8_t> image_bytes(const CartridgeImage& image);
 // Output of a shell command (stdout and stderr together), for tzxlist and listbasic.

@@ -47,7 +47,7 @@ TEST(DeleteCommand, the_entry_picked_becomes_free_sectors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample + " " + c.arguments[0]);
-        write_bytes(scratch / "c.mdr", read_whole_file(SAMPLES + c.sample));
+        write_whole_file(scratch / "c.mdr", read_whole_file(SAMPLES + c.sample));
         CliRun run = run_cli(joined({"delete", "c.mdr"}, c.arguments), scratch.path);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.line + "\n");
@@ -59,12 +59,12 @@ TEST(DeleteCommand, the_entry_picked_becomes_free_sectors)
 TEST(DeleteCommand, refusals_write_nothing)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
-    write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
-    write_bytes(scratch / "e.mdr", {0});
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_whole_file(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    write_whole_file(scratch / "e.mdr", {0});
     build_five_of_one_name(image);
-    write_bytes(scratch / "t.mdr", image_bytes(image));
+    write_whole_file(scratch / "t.mdr", image_bytes(image));
     const std::vector<Refusal> refusals = {
         {{"delete", "d.mdr", "gap"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},
         {{"delete", "t.mdr", "twin"}, "t.mdr: \"twin\" names #1, #2, #4, #5 and #6: pick one by its number"},

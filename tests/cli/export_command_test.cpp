@@ -265,7 +265,7 @@ TEST(ExportCommand, files_in_a_folder_get_safe_unique_names)
         std::snprintf(spectrum, sizeof spectrum, "%s", std::string(name) == "£5" ? "\x60" "5" : name);
         lay_records(image, i, "a", spectrum, 20);
     }
-    write_bytes(scratch / "names.mdr", image_bytes(image));
+    write_whole_file(scratch / "names.mdr", image_bytes(image));
     CliRun run = run_cli({"export", "names.mdr", "--raw", "out"}, scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> want = {"CON_", "GAP (2)", "a_b", "dots", "gap", "gap (3)", "unnamed", "\u00A3" "5"};
@@ -276,17 +276,17 @@ TEST(ExportCommand, existing_files_are_replaced_only_with_force)
 {
     ScratchFolder scratch;
     std::string tap = scratch / "healthy.tap";
-    write_bytes(tap, {1, 2, 3});
+    write_whole_file(tap, {1, 2, 3});
     CliRun refused = run_cli({"export", SAMPLES + "healthy.mdr", "-o", tap});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(lines_of(refused.err).back(), tap + ": exists; --force replaces it");
     EXPECT_EQ(read_whole_file(tap), (std::vector<uint8_t>{1, 2, 3}));
 
     // In a folder every name is checked before the first file is written.
-    write_bytes(scratch / "raw" + "", {});
+    write_whole_file(scratch / "raw" + "", {});
     std::string folder = scratch / "files";
     EXPECT_EQ(run_cli({"export", SAMPLES + "protected.mdr", "--payload", folder}).status, 0);
-    write_bytes(folder + "/bars", {9});
+    write_whole_file(folder + "/bars", {9});
     shell_output("rm '" + folder + "/scores'");
     EXPECT_EQ(run_cli({"export", SAMPLES + "protected.mdr", "--payload", folder}).status, 2);
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"bars"});
@@ -305,7 +305,7 @@ TEST(ExportCommand, the_tap_lies_beside_the_cartridge_by_default)
     const Case cases[] = {{"Game.MDR", "Game.tap"}, {"game.mdr", "game.tap"}, {"other", "other.tap"},
                           {"game.mdr.bak", "game.mdr.bak.tap"}};
     for (const Case& c : cases) {
-        write_bytes(scratch / c.cartridge, read_whole_file(SAMPLES + "protected.mdr"));
+        write_whole_file(scratch / c.cartridge, read_whole_file(SAMPLES + "protected.mdr"));
         CliRun run = run_cli({"export", c.cartridge}, scratch.path);
         EXPECT_EQ(run.status, 0) << run.err;
         // bars and scores: 117 and 62 bytes, each less its 9-byte header, plus 24 + 1 bytes of TAP.
@@ -320,7 +320,7 @@ TEST(ExportCommand, the_cartridge_stays_as_it_was)
     ScratchFolder scratch;
     std::string cartridge = scratch / "c.mdr";
     std::vector<uint8_t> before = read_whole_file(SAMPLES + "healthy.mdr");
-    write_bytes(cartridge, before);
+    write_whole_file(cartridge, before);
     CliRun itself = run_cli({"export", "c.mdr", "-o", "./c.mdr", "--force"}, scratch.path);
     EXPECT_EQ(itself.status, 2);
     EXPECT_EQ(lines_of(itself.err).back(), "./c.mdr: is the cartridge being exported; choose another output");
@@ -341,9 +341,9 @@ TEST(ExportCommand, a_whole_export_names_each_entry_it_leaves_out)
 {
     ScratchFolder scratch;
     build_file_too_big_for_tap(image);
-    write_bytes(scratch / "big.mdr", image_bytes(image));
-    write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "big.mdr", image_bytes(image));
+    write_whole_file(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
     const std::string log = "h.mdr: skipped #5 \"log       \" is a stream: streams cannot go into ";
     const std::string damaged = " is damaged: record 1 on bad sector ";
     struct Case {
@@ -390,7 +390,7 @@ TEST(ExportCommand, a_file_too_big_for_a_tap_goes_out_raw_and_as_payload_only)
 {
     ScratchFolder scratch;
     build_file_too_big_for_tap(image);
-    write_bytes(scratch / "big.mdr", image_bytes(image));
+    write_whole_file(scratch / "big.mdr", image_bytes(image));
     ASSERT_TRUE(load(scratch / "big.mdr"));
     CliRun named = run_cli({"export", "big.mdr", "big", "-o", "big.tap"}, scratch.path);
     EXPECT_EQ(named.status, 2);
@@ -428,7 +428,7 @@ TEST(ExportCommand, nothing_to_export_is_no_error)
     const uint8_t eight[8] = {3, 1, 0, 0, 0x80, 0, 0, 0};
     const int sector = 2;
     write_file(image, &sector, "eight", true, eight, 8);  // shorter than a FileHeader
-    write_bytes(scratch / "none.mdr", image_bytes(image));
+    write_whole_file(scratch / "none.mdr", image_bytes(image));
     const std::string empty = SAMPLES + "empty.mdr";
     const std::string blank = "blank.mdr: nothing to export: the catalogue is empty";
     struct Case { std::vector<std::string> arguments; std::vector<std::string> lines; };
@@ -492,7 +492,7 @@ TEST(ExportCommand, a_missing_folder_is_made_with_its_parents)
         EXPECT_EQ(folder_names(scratch / folder), (std::vector<std::string>{"bars", "scores"}));
     }
     // A file in the way is found before anything is written.
-    write_bytes(scratch / "file", {1});
+    write_whole_file(scratch / "file", {1});
     CliRun blocked = run_cli({"export", SAMPLES + "protected.mdr", "--raw", "file/sub"}, scratch.path);
     EXPECT_EQ(blocked.status, 2);
     EXPECT_EQ(blocked.err, "file/sub: cannot make the folder: Not a directory\n");
@@ -514,7 +514,7 @@ TEST(ExportCommand, links_in_the_folder_are_replaced_never_written_through)
     ScratchFolder scratch;
     ASSERT_TRUE(load(SAMPLES + "protected.mdr"));
     const std::vector<uint8_t> outside = {1, 2, 3};
-    write_bytes(scratch / "outside", outside);
+    write_whole_file(scratch / "outside", outside);
     for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
         const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
         SCOPED_TRACE(option);
@@ -535,7 +535,7 @@ TEST(ExportCommand, links_in_the_folder_are_replaced_never_written_through)
         EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"out", "outside"}));
     }
 
-    write_bytes(scratch / "real.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "real.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
     shell_output("ln -s real.mdr '" + scratch / "link.mdr" + "'");
     ASSERT_EQ(run_cli({"label", "link.mdr", "LINKED"}, scratch.path).status, 0);
     EXPECT_TRUE(is_link(scratch / "link.mdr"));

@@ -54,7 +54,7 @@ TEST(InterruptedWrite, leaves_the_target_as_it_was_and_nothing_beside_it)
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         ScratchFolder aside;  // the marker and the program's output, away from the folder it writes in
-        write_bytes(folder / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+        write_whole_file(folder / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
         const auto before = folder_files(folder.path);
         const std::string writing = aside / "writing";
         // ASan wants to be the first library loaded; the slowing one comes first here.

@@ -44,7 +44,7 @@ TEST(LabelCommand, every_valid_header_gets_the_name)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
-        write_bytes(scratch / "c.mdr", read_whole_file(SAMPLES + c.sample));
+        write_whole_file(scratch / "c.mdr", read_whole_file(SAMPLES + c.sample));
         CliRun run = run_cli(joined({"label", "c.mdr"}, c.arguments), scratch.path);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.line + "\n");
@@ -55,9 +55,9 @@ TEST(LabelCommand, every_valid_header_gets_the_name)
 TEST(LabelCommand, refusals_write_nothing)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
-    write_bytes(scratch / "e.mdr", {0});
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    write_whole_file(scratch / "e.mdr", {0});
     const std::vector<Refusal> refusals = {
         {{"label", "e.mdr", "NEW"}, "e.mdr: no valid header: no sector to carry the name"},
         {{"label", "p.mdr", "NEW"}, "p.mdr: write-protected: --force writes all the same"},

@@ -50,7 +50,7 @@ struct Dumps {
     Dumps() { EXPECT_TRUE(load_image(SAMPLES + "healthy.mdr", healthy)); }
     void write(const std::string& name, const CartridgeImage& image)
     {
-        write_bytes(scratch / name, image_bytes(image));
+        write_whole_file(scratch / name, image_bytes(image));
     }
     CliRun run(const std::vector<std::string>& arguments) { return run_cli(arguments, scratch.path); }
 };
@@ -179,8 +179,8 @@ TEST(MergeCommand, other_cartridges_and_other_refusals_write_nothing)
     for (int p = 0; p < 100; ++p)
         spoil(unreadable, p, HEADER_FLAG_CLEAR);
     d.write("n.mdr", unreadable);
-    write_bytes(d.scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
-    write_bytes(d.scratch / "taken.mdr", {1});
+    write_whole_file(d.scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    write_whole_file(d.scratch / "taken.mdr", {1});
     const std::string other_cartridge = "dumps of another cartridge do not merge";
     const std::vector<Refusal> refusals = {
         {{"merge", "-o", "m.mdr", "a.mdr", "p.mdr"},

@@ -46,7 +46,7 @@ TEST(NewCommand, makes_the_blank_cartridge_of_each_size_and_name)
 TEST(NewCommand, replaces_a_file_only_with_force)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "old.mdr", {1, 2, 3});
+    write_whole_file(scratch / "old.mdr", {1, 2, 3});
     CliRun forced = run_cli({"new", "old.mdr", "--name", "NEW", "--sectors", "10", "--force"}, scratch.path);
     EXPECT_EQ(forced.status, 0) << forced.err;
     format_cartridge(image, 10, "NEW");
@@ -57,7 +57,7 @@ TEST(NewCommand, replaces_a_file_only_with_force)
 TEST(NewCommand, refusals_write_nothing)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "taken.mdr", {1, 2, 3});
+    write_whole_file(scratch / "taken.mdr", {1, 2, 3});
     const std::string empty = "x.mdr: name \"\" is empty: a name needs a character other than a space";
     const std::vector<Refusal> refusals = {
         {{"new", "x.mdr", "--name", "A", "--sectors", "0"}, "x.mdr: 0 sectors: a cartridge has 1 to 254"},

@@ -19,9 +19,9 @@ TEST(ProtectCommand, only_the_last_byte_changes)
     ScratchFolder scratch;
     const std::vector<uint8_t> healthy = read_whole_file(SAMPLES + "healthy.mdr");
     const std::vector<uint8_t> locked = read_whole_file(SAMPLES + "protected.mdr");
-    write_bytes(scratch / "h.mdr", healthy);
-    write_bytes(scratch / "p.mdr", locked);
-    write_bytes(scratch / "e.mdr", {0});
+    write_whole_file(scratch / "h.mdr", healthy);
+    write_whole_file(scratch / "p.mdr", locked);
+    write_whole_file(scratch / "e.mdr", {0});
     struct Step { std::vector<std::string> arguments; std::string line; std::string file; std::vector<uint8_t> bytes; };
     const Step steps[] = {
         {{"protect", "h.mdr"}, "h.mdr: write-protected", "h.mdr", with_last_byte(healthy, 1)},
@@ -53,9 +53,9 @@ TEST(ProtectCommand, only_the_last_byte_changes)
 TEST(ProtectCommand, a_protected_cartridge_refuses_every_other_change)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "x.txt", {'x'});
-    write_bytes(scratch / "xy.txt", {'x', 'y'});
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "x.txt", {'x'});
+    write_whole_file(scratch / "xy.txt", {'x', 'y'});
     ASSERT_EQ(run_cli({"protect", "h.mdr"}, scratch.path).status, 0);
     const std::string line = "h.mdr: write-protected: --force writes all the same";
     const std::vector<Refusal> refusals = {

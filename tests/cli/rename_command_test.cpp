@@ -17,7 +17,7 @@ CartridgeImage image;
 TEST(RenameCommand, every_record_of_the_entry_gets_the_name)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
     CliRun run = run_cli({"rename", "h.mdr", "demo", "intro \u00A3"}, scratch.path);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "h.mdr: renamed #1 \"demo      \" to \"intro \u00A3   \"\n");
@@ -37,7 +37,7 @@ TEST(RenameCommand, every_record_of_the_entry_gets_the_name)
 TEST(RenameCommand, a_damaged_entry_keeps_its_damage)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_whole_file(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
     EXPECT_EQ(run_cli({"rename", "d.mdr", "sum255", "sum"}, scratch.path).status, 0);
     EXPECT_EQ(run_cli({"rename", "d.mdr", "#3", "rest"}, scratch.path).status, 0);
     CliRun check = run_cli({"check", "--quiet", "d.mdr"}, scratch.path);
@@ -51,11 +51,11 @@ TEST(RenameCommand, a_damaged_entry_keeps_its_damage)
 TEST(RenameCommand, refusals_write_nothing)
 {
     ScratchFolder scratch;
-    write_bytes(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
-    write_bytes(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
-    write_bytes(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
+    write_whole_file(scratch / "h.mdr", read_whole_file(SAMPLES + "healthy.mdr"));
+    write_whole_file(scratch / "d.mdr", read_whole_file(SAMPLES + "damaged.mdr"));
+    write_whole_file(scratch / "p.mdr", read_whole_file(SAMPLES + "protected.mdr"));
     build_five_of_one_name(image);
-    write_bytes(scratch / "t.mdr", image_bytes(image));
+    write_whole_file(scratch / "t.mdr", image_bytes(image));
     const std::vector<Refusal> refusals = {
         {{"rename", "h.mdr", "demo", "bars"}, "h.mdr: #6 \"bars      \" has that name already"},
         {{"rename", "d.mdr", "gap", "one"}, "d.mdr: \"gap\" names #2 and #3: pick one by its number"},

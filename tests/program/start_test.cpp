@@ -8,10 +8,6 @@
 #include "resources/resource_ids.h"
 #include "tests/program/program_driver.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-
 namespace {
 
 std::wstring sample(const char* name)

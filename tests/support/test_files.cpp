@@ -1,4 +1,4 @@
-// Whole-file reads and counting for tests; see test_files.h.
+// Whole-file reads and writes and counting for tests; see test_files.h.
 #include "tests/support/test_files.h"
 #include <cstdio>
 
@@ -14,6 +14,15 @@ std::vector<uint8_t> read_whole_file(const std::string& path)
         bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
     return bytes;
+}
+
+void write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
 }
 
 int count_of(const std::string& text, const std::string& needle)

@@ -20,10 +20,6 @@
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-
 // ---------------------------------------------------------------------------
 // Driving the modal Data window (also used by hex_grid_test.cpp)
 
@@ -88,7 +84,7 @@ bool run_data_window(const std::function<void(HWND)>& actions, int ending, DataW
 
 void open_sample_sector(const char* sample, int sector)
 {
-    std::string path = windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + sample);
+    std::string path = sample_path(sample);
     load_image(path.c_str());
     pump_messages();
     ASSERT_GT(cartridge_image.sector_count, sector) << path;

@@ -16,16 +16,7 @@
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-
 namespace {
-
-std::string sample(const char* name)
-{
-    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
-}
 
 void load(const std::string& path)
 {
@@ -194,7 +185,7 @@ protected:
 
 TEST_F(EntryCommandsTest, the_menu_offers_what_the_selected_file_allows)
 {
-    load(sample("healthy.mdr"));
+    load(sample_path("healthy.mdr"));
     struct { const char* row; bool payload; } cases[] = {
         {nullptr, false},  // nothing selected: every item disabled
         {"screen", true},
@@ -220,7 +211,7 @@ TEST_F(EntryCommandsTest, the_menu_offers_what_the_selected_file_allows)
 // The menu's export is the button's: the same save dialog and the same bytes.
 TEST_F(EntryCommandsTest, save_file_to_tap_from_the_menu_writes_what_the_button_writes)
 {
-    load(sample("healthy.mdr"));
+    load(sample_path("healthy.mdr"));
     int row = row_named(padded("demo"));
     std::string path = test_folder() + "\\demo.tap";
     choose_from_menu('t');
@@ -231,7 +222,7 @@ TEST_F(EntryCommandsTest, save_file_to_tap_from_the_menu_writes_what_the_button_
 
 TEST_F(EntryCommandsTest, rename_gives_every_sector_of_the_file_its_new_name_and_nothing_else)
 {
-    load(sample("healthy.mdr"));
+    load(sample_path("healthy.mdr"));
     int file = int(list_item_param(main_window.catalogue_list, row_named(padded("screen"))));
     std::vector<int> chain = chain_of(file);
     const std::vector<uint8_t> others_before = bytes_outside(chain);
@@ -255,7 +246,7 @@ TEST_F(EntryCommandsTest, rename_gives_every_sector_of_the_file_its_new_name_and
 
 TEST_F(EntryCommandsTest, rename_refusals_keep_the_image_as_it_was)
 {
-    load(sample("healthy.mdr"));
+    load(sample_path("healthy.mdr"));
     const std::vector<uint8_t> before = image_bytes();
 
     // A name the Spectrum cannot store: the box belongs to the dialog, which stays open.
@@ -288,7 +279,7 @@ TEST_F(EntryCommandsTest, rename_refusals_keep_the_image_as_it_was)
 
 TEST_F(EntryCommandsTest, delete_asks_first_and_then_frees_every_sector_of_the_file)
 {
-    load(sample("healthy.mdr"));
+    load(sample_path("healthy.mdr"));
     const std::vector<uint8_t> before = image_bytes();
     int file = int(list_item_param(main_window.catalogue_list, row_named(padded("names"))));
     std::vector<int> chain = chain_of(file);
@@ -320,7 +311,7 @@ TEST_F(EntryCommandsTest, delete_asks_first_and_then_frees_every_sector_of_the_f
 // A write-protected cartridge refuses before anything is asked.
 TEST_F(EntryCommandsTest, a_write_protected_cartridge_refuses_rename_and_delete)
 {
-    load(sample("protected.mdr"));
+    load(sample_path("protected.mdr"));
     const std::vector<uint8_t> before = image_bytes();
     for (char letter : {'r', 'd'}) {
         SCOPED_TRACE(letter);
@@ -345,7 +336,7 @@ namespace {
 // The TAP the window's own export writes for each named file of a sample.
 std::vector<uint8_t> tap_of(const char* sample_name, const std::vector<const char*>& names)
 {
-    load(sample(sample_name));
+    load(sample_path(sample_name));
     std::vector<uint8_t> tap;
     for (const char* name : names) {
         int file = int(list_item_param(main_window.catalogue_list, row_named(padded(name))));
@@ -372,7 +363,7 @@ TEST_F(EntryCommandsTest, dropped_taps_add_their_files_to_the_open_cartridge)
     ASSERT_TRUE(write_file_bytes(first, tap_of("healthy.mdr", {"screen", "names"})));
     ASSERT_TRUE(write_file_bytes(second, tap_of("healthy.mdr", {"demo"})));
 
-    load(sample("protected.mdr"));
+    load(sample_path("protected.mdr"));
     click(main_window.write_protected_label, 3, 3);  // unprotected: a change of its own, unsaved
     ASSERT_EQ(write_protect(cartridge_image), 0);
     const std::vector<uint8_t> tap_first = read_file_bytes(first);
@@ -387,7 +378,7 @@ TEST_F(EntryCommandsTest, dropped_taps_add_their_files_to_the_open_cartridge)
     for (const std::vector<std::string>& row : list_rows(main_window.catalogue_list))
         EXPECT_EQ(row[0], " ") << row[2] << " is damaged";
     EXPECT_TRUE(image_modified);
-    EXPECT_EQ(window_text(main_window.path_label), sample("protected.mdr"));
+    EXPECT_EQ(window_text(main_window.path_label), sample_path("protected.mdr"));
     // Exported again, the files give back the TAP they came from.
     std::vector<uint8_t> again;
     for (const char* name : {"screen", "names"}) {
@@ -420,7 +411,7 @@ TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
         start_dialog_script();
         std::string path = folder + "\\add.tap";
         ASSERT_TRUE(write_file_bytes(path, c.tap));
-        load(sample(c.sample_name));
+        load(sample_path(c.sample_name));
         const std::vector<uint8_t> before = image_bytes();
         if (c.tap == broken) {
             char text[128];

@@ -20,7 +20,7 @@ class ExportTest : public MainDialogTest {};
 
 void load_sample(const char* name)
 {
-    std::string path = windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
+    std::string path = sample_path(name);
     load_image(path.c_str());
     paint_now(main_window.main_dialog);
 }

@@ -10,10 +10,6 @@
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-
 namespace {
 
 enum Event { LOAD, DESELECT_ROW, DOUBLE_CLICK_FREE_CELL, OK_IN_DATA_WINDOW };
@@ -49,7 +45,7 @@ const FocusCase FOCUS_CASES[] = {
 
 std::string healthy()
 {
-    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr");
+    return sample_path("healthy.mdr");
 }
 
 RECT row_rect(int row)

@@ -16,24 +16,7 @@
 #include "ui/main/sector_map.h"
 #include "ui/main/write_protect_command.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-#ifndef LOOPCART_SHARED_DIR
-#error "LOOPCART_SHARED_DIR must name the folder that holds cartridges/"
-#endif
-
 namespace {
-
-std::string sample(const char* name)
-{
-    return windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/" + name);
-}
-
-std::string real_cartridge(const char* name)
-{
-    return windows_path(std::string(LOOPCART_SHARED_DIR) + "/cartridges/" + name);
-}
 
 // A formatted cartridge with two one-record files, "alpha" (100 bytes) and
 // the stream "beta" (7 bytes), written to `path`.
@@ -174,7 +157,7 @@ TEST_F(ImageFileTest, samples_load_with_their_name_and_entries)
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.file);
-        std::string path = sample(s.file);
+        std::string path = sample_path(s.file);
         ASSERT_TRUE(file_exists(path)) << path;
         load_image(path.c_str());
         EXPECT_EQ(cartridge_image.sector_count, s.sectors);
@@ -198,7 +181,7 @@ TEST_F(ImageFileTest, samples_load_with_their_name_and_entries)
 TEST_F(ImageFileTest, empty_sample_reports_no_valid_header)
 {
     answer_message_box();
-    std::string path = sample("empty.mdr");
+    std::string path = sample_path("empty.mdr");
     load_image(path.c_str());
     ASSERT_EQ(seen_dialogs().size(), 1u);
     expect_message_box(seen_dialogs()[0], "All headers are corrupted!", "Information", MB_ICONINFORMATION);
@@ -212,7 +195,7 @@ TEST_F(ImageFileTest, real_cartridges_load_whole)
 {
     for (const char* name : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
         SCOPED_TRACE(name);
-        std::string path = real_cartridge(name);
+        std::string path = real_cartridge_path(name);
         std::vector<uint8_t> bytes = read_file_bytes(path);
         ASSERT_FALSE(bytes.empty()) << path;
         load_image(path.c_str());
@@ -557,7 +540,7 @@ TEST_F(ImageFileTest, write_protected_is_faint_while_not_protected)
         Picture picture = label_pixels(label, area);
         return count_pixels(picture, area, [faint](COLORREF c) { return c == faint; });
     };
-    std::string path = sample("protected.mdr");
+    std::string path = sample_path("protected.mdr");
     load_image(path.c_str());
     ASSERT_EQ(write_protect(cartridge_image), 1);
     EXPECT_GT(dark_pixels_of(label), 0) << "drawn normally while protected";

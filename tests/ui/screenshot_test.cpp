@@ -10,10 +10,6 @@
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 
-#ifndef LOOPCART_SAMPLES_DIR
-#error "LOOPCART_SAMPLES_DIR must name the folder of the sample cartridges"
-#endif
-
 namespace {
 
 // healthy.mdr with its 14-record picture file selected: the map shows the
@@ -29,7 +25,7 @@ void take_screenshot()
     // Loaded from a plain Windows folder, so the path label shows no build directory.
     CreateDirectoryA("C:\\Cartridges", nullptr);
     const std::string path = "C:\\Cartridges\\healthy.mdr";
-    const std::string sample = windows_path(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr");
+    const std::string sample = sample_path("healthy.mdr");
     ASSERT_TRUE(write_file_bytes(path, read_file_bytes(sample)));
     load_image(path.c_str());
     ASSERT_EQ(catalogue.file_count, 6);

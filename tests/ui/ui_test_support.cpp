@@ -7,6 +7,7 @@
 #include <deque>
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
+#include "tests/support/test_files.h"
 #include "tests/support/win32/wine_path.h"
 
 #ifndef LOOPCART_TEST_OUTPUT_DIR
@@ -582,6 +583,16 @@ std::string windows_path(const std::string& path)
     char text[MAX_PATH * 2] = {};
     WideCharToMultiByte(CP_ACP, 0, wine_dos_path(path).c_str(), -1, text, sizeof text, nullptr, nullptr);
     return text;
+}
+
+std::string sample_path(const std::string& name)
+{
+    return windows_path(SAMPLES + name);
+}
+
+std::string real_cartridge_path(const std::string& name)
+{
+    return windows_path(SHARED + name);
 }
 
 std::string test_folder()

@@ -133,6 +133,9 @@ int list_row_of(HWND list, LPARAM param);
 // A Unix path (the build's directories) in the form the Windows side shows and
 // a file dialog accepts; a Windows path is returned as it is.
 std::string windows_path(const std::string& path);
+// A sample cartridge and a real one (../shared/cartridges), as Wine's programs name them.
+std::string sample_path(const std::string& name);
+std::string real_cartridge_path(const std::string& name);
 // An empty folder for the running test under the build's test-output folder.
 std::string test_folder();
 bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
