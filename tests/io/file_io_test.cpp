@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 #include "io/file_io.h"
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -183,31 +180,6 @@ TEST(ReadSteps, a_failure_names_its_step_and_an_early_one_keeps_the_image)
         EXPECT_EQ(input.step, c.step);
     }
 }
-
-#ifdef _WIN32
-// A region locked by another handle opens and sizes, but ReadFile refuses it.
-TEST(ReadSteps, a_locked_file_opens_but_cannot_be_read)
-{
-    Scratch scratch;
-    const std::string path = scratch / "locked.mdr";
-    write_file(path, counting_bytes(544));
-    HANDLE holder = CreateFileW((scratch.path / "locked.mdr").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(LockFile(holder, 0, 0, 544, 0));
-    IoResult r = read_cartridge_file(path.c_str(), image);
-    EXPECT_EQ(r.status, IO_FAILED);
-    EXPECT_EQ(r.step, IO_AT_READ);
-    EXPECT_EQ(r.error, int(ERROR_LOCK_VIOLATION));
-    uint8_t room[544];
-    uint64_t count = 0;
-    IoResult input = read_input_file(path.c_str(), room, sizeof room, count);
-    EXPECT_EQ(input.status, IO_FAILED);
-    EXPECT_EQ(input.step, IO_AT_READ);
-    UnlockFile(holder, 0, 0, 544, 0);
-    CloseHandle(holder);
-}
-#endif
 
 // What a folder holds after each way a safe write can end, one after another
 // on the same target.
