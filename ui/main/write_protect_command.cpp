@@ -1,5 +1,6 @@
+// "Write protected" clicked: the cartridge's flag toggled and the image marked modified.
 #include "ui/main/write_protect_command.h"
-#include "ui/main/image_file.h"
+#include "ui/main/image_modified.h"
 #include "ui/main/program_state.h"
 
 void toggle_write_protect()
