@@ -26,7 +26,7 @@ struct IoResult {
     int error;           // errno, or GetLastError() on Windows, with IO_FAILED
     uint64_t file_size;  // with IO_NOT_MDR
     int sector_count;    // with IO_OK from a read, and with IO_TOO_MANY_SECTORS
-    IoStep step;         // with IO_FAILED from a reader
+    IoStep step;         // with IO_FAILED from a reader; IO_AT_SIZE with a refused size
 };
 
 // One open, one size query, the size test, one read of the whole image into
