@@ -1,6 +1,8 @@
-// The platform-free part of the files: the size test in the words of an IoResult.
+// The platform-free part of the files: the one reader (open, size, its test, read
+// whole, close) over file_io_platform.h, the size test in the words of an IoResult.
 #include "io/file_io.h"
 #include <cstring>
+#include "io/file_io_platform.h"
 
 namespace {
 
@@ -10,6 +12,32 @@ constexpr char SEPARATORS[] = "/\\";
 constexpr char SEPARATORS[] = "/";
 #endif
 
+IoResult failed_at(IoStep step, int error, uint64_t file_size) { return {IO_FAILED, error, file_size, 0, step}; }
+
+// Opens `path`, has `accept` judge its size (an IoResult, and where the bytes go),
+// reads the whole file there and closes it. A refused size is returned as it is,
+// with nothing read.
+template <typename Accept>
+IoResult read_whole_file(const char* path, Accept accept)
+{
+    intptr_t handle;
+    int error = open_for_reading(path, handle);
+    if (error != 0)
+        return failed_at(IO_AT_OPEN, error, 0);
+    uint64_t size = 0;
+    error = size_of_file(handle, size);
+    if (error != 0) {
+        close_file(handle);
+        return failed_at(IO_AT_SIZE, error, 0);
+    }
+    uint8_t* bytes = nullptr;
+    IoResult accepted = accept(size, bytes);
+    if (accepted.status == IO_OK)
+        error = read_bytes(handle, bytes, size);
+    close_file(handle);
+    return error != 0 ? failed_at(IO_AT_READ, error, size) : accepted;
+}
+
 }  // namespace
 
 IoResult cartridge_file_size(uint64_t file_size)
@@ -17,12 +45,34 @@ IoResult cartridge_file_size(uint64_t file_size)
     MdrSize size = check_mdr_size(file_size);
     switch (size.verdict) {
     case MDR_SIZE_OK:
-        return {IO_OK, 0, file_size, size.sector_count};
+        return {IO_OK, 0, file_size, size.sector_count, IO_AT_SIZE};
     case MDR_SIZE_TOO_MANY_SECTORS:
-        return {IO_TOO_MANY_SECTORS, 0, file_size, size.sector_count};
+        return {IO_TOO_MANY_SECTORS, 0, file_size, size.sector_count, IO_AT_SIZE};
     default:
-        return {IO_NOT_MDR, 0, file_size, 0};
+        return {IO_NOT_MDR, 0, file_size, 0, IO_AT_SIZE};
     }
+}
+
+IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+{
+    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& bytes) {
+        IoResult size = cartridge_file_size(file_size);
+        if (size.status == IO_OK) {
+            image.sector_count = size.sector_count;
+            bytes = image.storage;
+        }
+        return size;
+    });
+}
+
+IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
+{
+    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& into) {
+        count = file_size;
+        into = bytes;
+        IoStatus status = file_size > capacity ? IO_TOO_LARGE : IO_OK;
+        return IoResult{status, 0, file_size, 0, IO_AT_SIZE};
+    });
 }
 
 IoResult make_folders(const char* path)

@@ -8,6 +8,10 @@
 constexpr int FILE_PATH_MAX = 4096;  // bytes of UTF-8, with the terminator
 constexpr int ERROR_TEXT_BUFFER = 256;
 
+// With IO_FAILED from a reader: the step that failed. A file that could not be opened is
+// told apart from one that opened but could not be sized or read.
+enum IoStep { IO_AT_OPEN, IO_AT_SIZE, IO_AT_READ };
+
 enum IoStatus {
     IO_OK,
     IO_FAILED,          // `error` says why
@@ -22,17 +26,20 @@ struct IoResult {
     int error;           // errno, or GetLastError() on Windows, with IO_FAILED
     uint64_t file_size;  // with IO_NOT_MDR
     int sector_count;    // with IO_OK from a read, and with IO_TOO_MANY_SECTORS
+    IoStep step;         // with IO_FAILED from a reader; IO_AT_SIZE with a refused size
 };
 
 // One open, one size query, the size test, one read of the whole image into
-// `image` (sector_count set), close. On failure `image` may hold anything.
+// `image` (sector_count set), close. A failure before the read (IO_AT_OPEN,
+// IO_AT_SIZE, a refused size) leaves `image` as it was; after it (IO_AT_READ)
+// `image` may hold anything.
 IoResult read_cartridge_file(const char* path, CartridgeImage& image);
 // The size test as read_cartridge_file reports it: IO_OK with the sector count, or the refusal.
 IoResult cartridge_file_size(uint64_t file_size);
 
 // A whole file of any kind (a TAP, the bytes of a stream) read into `bytes`,
 // which has room for `capacity`; `count` becomes its size. A larger file is
-// not read: IO_TOO_LARGE with its file_size.
+// not read: IO_TOO_LARGE with its file_size. The same steps as read_cartridge_file.
 IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count);
 
 // A file being written: a temporary beside the target, created by

@@ -1,5 +1,7 @@
-// POSIX files: open/fstat/read, mkstemp beside the target, fsync, rename.
+// POSIX files: open/fstat/read under the one reader, mkstemp beside the target,
+// fsync, rename.
 #include "io/file_io.h"
+#include "io/file_io_platform.h"
 #include "io/interrupted_write.h"
 #include <cerrno>
 #include <climits>
@@ -12,8 +14,8 @@
 
 namespace {
 
-IoResult ok() { return {IO_OK, 0, 0, 0}; }
-IoResult failed(int error) { return {IO_FAILED, error, 0, 0}; }
+IoResult ok() { return {IO_OK, 0, 0, 0, IO_AT_OPEN}; }
+IoResult failed(int error) { return {IO_FAILED, error, 0, 0, IO_AT_OPEN}; }
 
 // The folder part of `path` with its last separator, or "" for the current one.
 size_t folder_length(const char* path)
@@ -44,43 +46,6 @@ void sync_folder(const char* target)
     }
 }
 
-// Opens `path` and gives its size. A folder opens for reading on Linux;
-// reading it would fail only later, so it is refused here.
-IoResult open_to_read(const char* path, int& fd, uint64_t& size)
-{
-    fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno);
-    struct stat status;
-    int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    if (error != 0) {
-        close(fd);
-        return failed(error);
-    }
-    size = uint64_t(status.st_size);
-    return ok();
-}
-
-// Reads `wanted` bytes and closes `fd`. One read takes the whole file; the
-// loop only serves a read that the system cuts short.
-IoResult read_and_close(int fd, uint8_t* bytes, size_t wanted)
-{
-    size_t got = 0;
-    while (got < wanted) {
-        ssize_t n = read(fd, bytes + got, wanted - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : EIO;  // shorter than its size said: it changed while read
-            close(fd);
-            return failed(error);
-        }
-        got += size_t(n);
-    }
-    close(fd);
-    return ok();
-}
-
 // Removed, then forgotten: a stop in between only finds the name gone.
 void remove_temporary(SafeFile& file)
 {
@@ -91,34 +56,42 @@ void remove_temporary(SafeFile& file)
 
 }  // namespace
 
-IoResult read_cartridge_file(const char* path, CartridgeImage& image)
+int open_for_reading(const char* path, intptr_t& handle)
 {
-    int fd;
-    uint64_t file_size;
-    IoResult opened = open_to_read(path, fd, file_size);
-    if (opened.status != IO_OK)
-        return opened;
-    IoResult size = cartridge_file_size(file_size);
-    if (size.status != IO_OK) {
-        close(fd);
-        return size;
-    }
-    image.sector_count = size.sector_count;
-    IoResult read = read_and_close(fd, image.storage, size_t(image_byte_count(image)));
-    return read.status == IO_OK ? size : read;
+    handle = open(path, O_RDONLY | O_CLOEXEC);
+    return handle < 0 ? errno : 0;
 }
 
-IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
+// A folder opens for reading on Linux; reading it would fail only later.
+int size_of_file(intptr_t handle, uint64_t& size)
 {
-    int fd;
-    IoResult opened = open_to_read(path, fd, count);
-    if (opened.status != IO_OK)
-        return opened;
-    if (count > capacity) {
-        close(fd);
-        return {IO_TOO_LARGE, 0, count, 0};
+    struct stat status;
+    if (fstat(int(handle), &status) != 0)
+        return errno;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    size = uint64_t(status.st_size);
+    return 0;
+}
+
+// One read takes the whole file; the loop only serves a read that the system cuts short.
+int read_bytes(intptr_t handle, uint8_t* bytes, uint64_t count)
+{
+    uint64_t got = 0;
+    while (got < count) {
+        ssize_t n = read(int(handle), bytes + got, size_t(count - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;  // shorter than its size said: it changed while read
+        got += uint64_t(n);
     }
-    return read_and_close(fd, bytes, size_t(count));
+    return 0;
+}
+
+void close_file(intptr_t handle)
+{
+    close(int(handle));
 }
 
 IoResult begin_safe_file(SafeFile& file, const char* target, SafeTarget how)
@@ -208,7 +181,7 @@ IoResult commit_safe_file(SafeFile& file, bool replace)
     // batch tool that refuses before writing anything can live with.
     if (error == 0 && !replace && path_exists(file.target)) {
         remove_temporary(file);
-        return {IO_TARGET_EXISTS, EEXIST, 0, 0};
+        return {IO_TARGET_EXISTS, EEXIST, 0, 0, IO_AT_OPEN};
     }
     if (error == 0 && rename(file.temporary, file.target) != 0)
         error = errno;

@@ -1,6 +1,7 @@
-// Win32 files: CreateFileW/GetFileSizeEx/ReadFile, a temporary from
-// GetTempFileNameW beside the target, FlushFileBuffers, MoveFileExW.
+// Win32 files, UTF-8 paths made UTF-16: CreateFileW/GetFileSizeEx/ReadFile under the one
+// reader, a temporary from GetTempFileNameW beside the target, FlushFileBuffers, MoveFileExW.
 #include "io/file_io.h"
+#include "io/file_io_platform.h"
 #include "io/interrupted_write.h"
 #include <windows.h>
 #include <cstdio>
@@ -10,8 +11,8 @@ namespace {
 
 constexpr int WIDE_PATH_MAX = FILE_PATH_MAX;
 
-IoResult ok() { return {IO_OK, 0, 0, 0}; }
-IoResult failed(DWORD error) { return {IO_FAILED, int(error), 0, 0}; }
+IoResult ok() { return {IO_OK, 0, 0, 0, IO_AT_OPEN}; }
+IoResult failed(DWORD error) { return {IO_FAILED, int(error), 0, 0, IO_AT_OPEN}; }
 
 bool to_wide(const char* utf8, wchar_t (&wide)[WIDE_PATH_MAX])
 {
@@ -85,66 +86,50 @@ IoResult open_temporary(SafeFile& file, const wchar_t* folder)
     return ok();
 }
 
-// Opens `path` and gives its size. A folder does not open without
-// FILE_FLAG_BACKUP_SEMANTICS: it fails here with the system's reason.
-IoResult open_to_read(const char* path, HANDLE& file, uint64_t& size)
+}  // namespace
+
+// A folder does not open without FILE_FLAG_BACKUP_SEMANTICS: it fails here
+// with the system's reason.
+int open_for_reading(const char* path, intptr_t& handle)
 {
     wchar_t wide[WIDE_PATH_MAX];
     if (!to_wide(path, wide))
-        return failed(ERROR_INVALID_NAME);
-    file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return failed(GetLastError());
+        return ERROR_INVALID_NAME;
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+    handle = intptr_t(file);
+    return file == INVALID_HANDLE_VALUE ? int(GetLastError()) : 0;
+}
+
+// The whole 64-bit size: a file of 4 GiB and more must not pass on its low 32 bits.
+int size_of_file(intptr_t handle, uint64_t& size)
+{
     LARGE_INTEGER length = {};
-    if (!GetFileSizeEx(file, &length)) {
-        DWORD error = GetLastError();
-        CloseHandle(file);
-        return failed(error);
-    }
+    if (!GetFileSizeEx(HANDLE(handle), &length))
+        return int(GetLastError());
     size = uint64_t(length.QuadPart);
-    return ok();
+    return 0;
 }
 
-// Reads `wanted` bytes (less than 4 GiB) in one call and closes `file`.
-IoResult read_and_close(HANDLE file, uint8_t* bytes, DWORD wanted)
+// ReadFile takes at most 4 GiB - 1 at a time.
+int read_bytes(intptr_t handle, uint8_t* bytes, uint64_t count)
 {
-    DWORD got = 0;
-    BOOL read = ReadFile(file, bytes, wanted, &got, nullptr);
-    DWORD error = read ? ERROR_HANDLE_EOF : GetLastError();  // short: it changed while read
-    CloseHandle(file);
-    return read && got == wanted ? ok() : failed(error);
-}
-
-}  // namespace
-
-IoResult read_cartridge_file(const char* path, CartridgeImage& image)
-{
-    HANDLE file;
-    uint64_t file_size;
-    IoResult opened = open_to_read(path, file, file_size);
-    if (opened.status != IO_OK)
-        return opened;
-    IoResult mdr = cartridge_file_size(file_size);
-    if (mdr.status != IO_OK) {
-        CloseHandle(file);
-        return mdr;
+    while (count > 0) {
+        DWORD wanted = count > 0x80000000u ? 0x80000000u : DWORD(count);
+        DWORD got = 0;
+        if (!ReadFile(HANDLE(handle), bytes, wanted, &got, nullptr))
+            return int(GetLastError());
+        if (got != wanted)
+            return ERROR_HANDLE_EOF;  // shorter than its size said: it changed while read
+        bytes += got;
+        count -= got;
     }
-    image.sector_count = mdr.sector_count;
-    IoResult read = read_and_close(file, image.storage, DWORD(image_byte_count(image)));
-    return read.status == IO_OK ? mdr : read;
+    return 0;
 }
 
-IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
+void close_file(intptr_t handle)
 {
-    HANDLE file;
-    IoResult opened = open_to_read(path, file, count);
-    if (opened.status != IO_OK)
-        return opened;
-    if (count > capacity || count > 0xFFFFFFFFu) {
-        CloseHandle(file);
-        return {IO_TOO_LARGE, 0, count, 0};
-    }
-    return read_and_close(file, bytes, DWORD(count));
+    CloseHandle(HANDLE(handle));
 }
 
 IoResult begin_safe_file(SafeFile& file, const char* target, SafeTarget how)
@@ -221,7 +206,7 @@ IoResult commit_safe_file(SafeFile& file, bool replace)
     if (error != 0) {
         remove_temporary(file);
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-            return {IO_TARGET_EXISTS, int(error), 0, 0};
+            return {IO_TARGET_EXISTS, int(error), 0, 0, IO_AT_OPEN};
         return failed(error);
     }
     // A stop from here on finds no temporary to remove: the target is the new file.

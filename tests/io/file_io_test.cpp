@@ -141,6 +141,46 @@ TEST(ReadInputFile, the_whole_file_when_it_fits)
     }
 }
 
+// The window tells a file it cannot open from one that opened but could not be read,
+// and keeps its image when the read stops before the image's bytes.
+TEST(ReadSteps, a_failure_names_its_step_and_an_early_one_keeps_the_image)
+{
+    Scratch scratch;
+    fs::create_directory(fs::u8path(scratch / "folder"));
+    write_file(scratch / "two.mdr", {1, 2});
+    struct Case {
+        const char* what;
+        const char* name;
+        IoStatus status;
+        IoStep step;
+    };
+    const Case cases[] = {
+        {"no such file", "missing.mdr", IO_FAILED, IO_AT_OPEN},
+#ifdef _WIN32
+        {"a folder does not open", "folder", IO_FAILED, IO_AT_OPEN},
+#else
+        {"a folder opens but has no file's size", "folder", IO_FAILED, IO_AT_SIZE},
+#endif
+        {"a size refused", "two.mdr", IO_NOT_MDR, IO_AT_SIZE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch / c.name;
+        std::memset(&image, 0xEE, sizeof image);
+        image.sector_count = 7;
+        IoResult r = read_cartridge_file(path.c_str(), image);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.step, c.step);
+        EXPECT_EQ(image.sector_count, 7);
+        EXPECT_EQ(image.storage[0], 0xEE);
+        uint8_t room[1];
+        uint64_t count = 0;
+        IoResult input = read_input_file(path.c_str(), room, sizeof room, count);
+        EXPECT_EQ(input.status, c.status == IO_NOT_MDR ? IO_TOO_LARGE : c.status);
+        EXPECT_EQ(input.step, c.step);
+    }
+}
+
 // What a folder holds after each way a safe write can end, one after another
 // on the same target.
 TEST(SafeFile, commit_replaces_only_when_told_and_leaves_nothing_else)
@@ -211,6 +251,38 @@ TEST(SafeFile, names_beyond_ascii_are_written_and_read_as_utf8)
     EXPECT_TRUE(path_exists(path.c_str()));
     ASSERT_EQ(read_cartridge_file(path.c_str(), image).status, IO_OK);
     EXPECT_EQ(std::memcmp(image.storage, mdr.data(), mdr.size()), 0);
+}
+
+// Greek and Japanese names, outside any ANSI code page that holds the other: made,
+// read by both readers, and replaced, all through UTF-8 paths.
+TEST(SafeFile, greek_and_japanese_names_are_made_read_and_replaced)
+{
+    Scratch scratch;
+    const char* names[] = {"\u03BA\u03B1\u03C3\u03AD\u03C4\u03B1.mdr",
+                           "\u30AB\u30FC\u30C8\u30EA\u30C3\u30B8.mdr"};
+    const std::vector<uint8_t> first = counting_bytes(544);
+    const std::vector<uint8_t> second = counting_bytes(2 * 543 + 1);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = scratch / name;
+        for (const std::vector<uint8_t>* bytes : {&first, &second}) {
+            ASSERT_EQ(begin_safe_file(safe, path.c_str()).status, IO_OK);
+            ASSERT_EQ(write_safe_file(safe, bytes->data(), int(bytes->size())).status, IO_OK);
+            ASSERT_EQ(commit_safe_file(safe, bytes == &second).status, IO_OK);
+            ASSERT_EQ(read_cartridge_file(path.c_str(), image).status, IO_OK);
+            EXPECT_EQ(image_byte_count(image), int(bytes->size()));
+            EXPECT_EQ(std::memcmp(image.storage, bytes->data(), bytes->size()), 0);
+            std::vector<uint8_t> room(second.size());
+            uint64_t count = 0;
+            ASSERT_EQ(read_input_file(path.c_str(), room.data(), room.size(), count).status, IO_OK);
+            EXPECT_EQ(std::vector<uint8_t>(room.begin(), room.begin() + long(count)), *bytes);
+        }
+        EXPECT_TRUE(path_exists(path.c_str()));
+        EXPECT_TRUE(same_file(path.c_str(), path.c_str()));
+        EXPECT_EQ(read_file(path), second) << "as another program reads it";
+        fs::remove(fs::u8path(path));
+        EXPECT_TRUE(scratch.names().empty()) << "one file under that name, nothing beside it";
+    }
 }
 
 TEST(Folders, made_once_and_never_over_a_file)

@@ -389,6 +389,45 @@ TEST_F(EntryCommandsTest, dropped_taps_add_their_files_to_the_open_cartridge)
     EXPECT_EQ(again, tap_first);
 }
 
+// A dropped TAP that cannot be read whole stops the drop before anything is added,
+// with the window's words for a file it cannot open and for one far too large.
+TEST_F(EntryCommandsTest, a_dropped_tap_that_cannot_be_read_changes_nothing)
+{
+    std::string folder = test_folder();
+    std::string demo = folder + "\\demo.tap";
+    ASSERT_TRUE(write_file_bytes(demo, tap_of("healthy.mdr", {"demo"})));
+    std::string missing = folder + "\\missing.tap";
+    std::string huge = folder + "\\huge.tap";
+    ASSERT_TRUE(write_file_bytes(huge, std::vector<uint8_t>(4 * 1024 * 1024 + 1, 0)));
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string text;
+        std::string caption;
+        UINT icon;
+    } cases[] = {
+        {"no such file", missing, missing, "Warning: cannot open file!", MB_ICONWARNING},
+        {"more than 4 MiB", huge, huge + " is far larger than a cartridge can hold.", "Error", MB_ICONERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_dialog_script();
+        load(sample_path("protected.mdr"));
+        click(main_window.write_protected_label, 3, 3);  // unprotected: demo alone would be added
+        const std::vector<uint8_t> before = image_bytes();
+        answer_message_box();
+        drop({demo, c.path});
+        ASSERT_EQ(seen_dialogs().size(), 1u);
+        EXPECT_EQ(seen_dialogs()[0].text, c.text);
+        EXPECT_EQ(seen_dialogs()[0].caption, c.caption);
+        EXPECT_EQ(seen_dialogs()[0].icon, c.icon);
+        EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+        EXPECT_EQ(image_bytes(), before);
+        EXPECT_EQ(row_named(padded("demo")), -1);
+        expect_script_done();
+    }
+}
+
 TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
 {
     std::string folder = test_folder();

@@ -191,6 +191,17 @@ TEST_F(ImageFileTest, empty_sample_reports_no_valid_header)
     EXPECT_TRUE(list_rows(main_window.catalogue_list).empty());
 }
 
+// The window's paths are ANSI; a name beyond ASCII reaches io/ converted, not as it stands.
+TEST_F(ImageFileTest, a_name_beyond_ascii_loads)
+{
+    std::string path = write_test_file("caf\xE9 \xA3.mdr", two_file_cartridge());
+    load_image(path.c_str());
+    EXPECT_TRUE(seen_dialogs().empty());
+    EXPECT_EQ(image_bytes(), read_file_bytes(path));
+    EXPECT_EQ(window_text(main_window.path_label), path);
+    EXPECT_EQ(int(list_rows(main_window.catalogue_list).size()), 2);
+}
+
 TEST_F(ImageFileTest, real_cartridges_load_whole)
 {
     for (const char* name : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {

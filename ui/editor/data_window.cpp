@@ -7,7 +7,7 @@
 #include "ui/editor/data_window_model.h"
 #include "ui/editor/hex_grid.h"
 #include "ui/main/build_catalogue.h"
-#include "ui/main/image_file.h"
+#include "ui/main/image_modified.h"
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
 #include "ui/main/save_command.h"

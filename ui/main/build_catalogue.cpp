@@ -1,9 +1,11 @@
 // The window steps around the catalogue passes, in their order: the list emptied
-// first, everything the build decides in place before any message box.
+// first, everything the build decides in place before any message box; and the
+// rebuild after an edit of the entries.
 #include "ui/main/build_catalogue.h"
 #include <windows.h>
 #include <commctrl.h>
 #include "ui/main/catalogue_list.h"
+#include "ui/main/image_modified.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
@@ -44,4 +46,13 @@ void build_catalogue(bool clear_list)
     SendMessageA(list, LVM_SETITEMCOUNT, WPARAM(catalogue.file_count), 0);
     fill_catalogue_list();
     finish_build();
+}
+
+void entries_changed()
+{
+    if (!image_modified)
+        set_image_modified(true);
+    // The panel shows the changed bytes of the selected sector: frame and panel anew.
+    sector_map_state.framed_sector = MAP_MARKER_STALE;
+    build_catalogue(true);
 }

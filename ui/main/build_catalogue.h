@@ -1,5 +1,6 @@
 // The catalogue build as the window sees it: the list emptied and refilled,
-// the cartridge-name label, the "All headers are corrupted!" box, the map redrawn.
+// the cartridge-name label, the "All headers are corrupted!" box, the map redrawn;
+// and the rebuild that follows a change to the entries.
 #pragma once
 
 constexpr const char NO_VALID_HEADER_TEXT[] = "All headers are corrupted!";
@@ -8,3 +9,7 @@ constexpr const char NO_VALID_HEADER_CAPTION[] = "Information";
 // clear_list: the rebuild after a sector edit, which empties the list and
 // forgets the selected file itself; a load has done that before.
 void build_catalogue(bool clear_list);
+
+// After any change to the entries: the image modified, and the catalogue, the list, the
+// map and the panel built afresh from it. The selected file is forgotten.
+void entries_changed();

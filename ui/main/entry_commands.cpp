@@ -1,12 +1,14 @@
+// Rename and Delete from the catalogue list's menu: each refusal in a box, each
+// change followed by entries_changed.
 #include "ui/main/entry_commands.h"
 #include <windows.h>
 #include "image/cartridge_edit.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/selection.h"
-#include "ui/main/image_file.h"
+#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 #include "ui/main/rename_dialog.h"
+#include "ui/main/selection.h"
 
 namespace {
 
@@ -21,15 +23,6 @@ bool refused_as_protected()
 }
 
 }  // namespace
-
-void entries_changed()
-{
-    if (!image_modified)
-        set_image_modified(true);
-    // The panel shows the changed bytes of the selected sector: frame and panel anew.
-    sector_map_state.framed_sector = MAP_MARKER_STALE;
-    build_catalogue(true);
-}
 
 void rename_selected_entry()
 {

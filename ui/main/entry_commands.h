@@ -1,12 +1,8 @@
 // Renaming and deleting the selected catalogue entry, from the list's menu: the image
 // changes in memory and is marked modified, as an edit in the Data window; the list and
-// the map are rebuilt.
+// the map are rebuilt (entries_changed).
 #pragma once
 
 void rename_selected_entry();
 // Asks first: "Delete NAME from the cartridge?"
 void delete_selected_entry();
-
-// After any change to the entries: the image modified, and the catalogue, the list, the
-// map and the panel built afresh from it. The selected file is forgotten.
-void entries_changed();

@@ -4,7 +4,7 @@
 // refused with a box before any dialog.
 #include "ui/main/export_commands.h"
 #include <cstdio>
-#include "ui/main/image_file.h"
+#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 #include "ui/main/save_command.h"
 

@@ -1,9 +1,12 @@
 // The main dialog (resource 1000): the start-up steps before it exists, its
-// initialisation, the label colours, and the hand-off of every command.
+// initialisation, the label colours, and the hand-off of every command and drop.
 #include "ui/main/main_dialog.h"
 #include <commctrl.h>
-#include <shellapi.h>
+#include <shellapi.h>  // HDROP only: the functions come from shell32 at the first drop
+#include <string>
+#include <vector>
 #include "resources/resource_ids.h"
+#include "text/file_path.h"
 #include "ui/editor/data_window.h"
 #include "ui/main/catalogue_list.h"
 #include "ui/main/catalogue_menu.h"
@@ -13,6 +16,8 @@
 #include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/system_library.h"
+#include "ui/main/tap_files.h"
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/write_protect_command.h"
 
@@ -108,7 +113,8 @@ INT_PTR command(WPARAM wparam)
 {
     switch (wparam) {
     case IDC_OPEN:
-        open_image_file();
+        if (may_discard_changes())
+            open_image_file();
         return TRUE;
     case IDC_SAVE:
         save_image_file();
@@ -131,6 +137,41 @@ INT_PTR command(WPARAM wparam)
     default:
         return FALSE;
     }
+}
+
+// TAP images (the first dropped file named .tap) have their files added to the open
+// cartridge; anything else is loaded as "Open..." would, the first file only, after
+// the question about unsaved changes. The drop is released.
+void drop_files(HDROP drop)
+{
+    // shell32 comes with the first drop, not with the program.
+    using QueryFile = UINT(WINAPI*)(HDROP, UINT, char*, UINT);
+    using Finish = void(WINAPI*)(HDROP);
+    auto query_file = system_function<QueryFile>("shell32.dll", "DragQueryFileA");
+    auto finish = system_function<Finish>("shell32.dll", "DragFinish");
+    const UINT dropped = query_file ? query_file(drop, 0xFFFFFFFF, nullptr, 0) : 0;
+    // The names are copied and the drop released before anything else: a question, a
+    // load or an addition may sit in a message box.
+    std::vector<std::string> names;
+    for (UINT i = 0; i < dropped; ++i) {
+        char path[MAX_PATH];
+        if (query_file(drop, i, path, MAX_PATH) != 0)
+            names.push_back(path);
+    }
+    if (finish)
+        finish(drop);
+    if (names.empty())
+        return;
+    if (!has_extension(names[0].c_str(), names[0].size(), ".tap")) {
+        if (may_discard_changes())
+            load_image(names[0].c_str());
+        return;
+    }
+    std::vector<const char*> taps;
+    for (const std::string& name : names)
+        if (has_extension(name.c_str(), name.size(), ".tap"))
+            taps.push_back(name.c_str());
+    add_tap_files(taps.data(), int(taps.size()));
 }
 
 }  // namespace
@@ -172,7 +213,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
     case WM_DROPFILES:
-        load_dropped_file(reinterpret_cast<HDROP>(wparam));
+        drop_files(reinterpret_cast<HDROP>(wparam));
         return TRUE;
     case WM_CTLCOLORSTATIC:
         return colour_label(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));

@@ -2,20 +2,13 @@
 // the window's box.
 #include "ui/main/safe_write.h"
 #include <cstring>
+#include "ui/main/ansi_path.h"
 
 namespace {
 
 void show_write_failed(const SafeWrite& write)
 {
     MessageBoxA(write.owner, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
-}
-
-// The window's paths come from ANSI dialogs; the writer takes UTF-8 on every platform.
-bool ansi_to_utf8(const char* ansi, char (&utf8)[FILE_PATH_MAX])
-{
-    wchar_t wide[MAX_PATH];
-    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, MAX_PATH) != 0 &&
-           WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, FILE_PATH_MAX, nullptr, nullptr) != 0;
 }
 
 }  // namespace

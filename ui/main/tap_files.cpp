@@ -1,43 +1,42 @@
+// Dropped TAP images read through io/, their files checked and added to the open
+// cartridge in one change, or a box saying why not.
 #include "ui/main/tap_files.h"
-#include <windows.h>
 #include <memory>
 #include <vector>
 #include "export/tap_file.h"
+#include "io/file_io.h"
+#include "ui/main/ansi_path.h"
+#include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/entry_commands.h"
-#include "ui/main/image_file.h"
+#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 
 namespace {
 
 // Far more than any cartridge holds (254 records of 512 bytes), so nothing that could
 // fit is turned away, and a stray huge file is not read whole.
-constexpr DWORD TAP_SIZE_MAX = 4 * 1024 * 1024;
+constexpr uint64_t TAP_SIZE_MAX = 4 * 1024 * 1024;
 
-bool read_tap(const char* path, std::vector<uint8_t>& bytes)
+// The TAP at `path` read into `room` (TAP_SIZE_MAX bytes) and kept in `bytes`, or its box.
+bool read_tap(const char* path, std::vector<uint8_t>& room, std::vector<uint8_t>& bytes)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    char utf8[FILE_PATH_MAX];
+    if (!ansi_to_utf8(path, utf8)) {
         show_cannot_open_box(path);
         return false;
     }
-    LARGE_INTEGER size = {};
-    bool fits = GetFileSizeEx(file, &size) && size.QuadPart <= LONGLONG(TAP_SIZE_MAX);
-    DWORD read = 0;
-    if (fits) {
-        bytes.resize(size_t(size.QuadPart));
-        fits = bytes.empty() || (ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) &&
-                                 read == bytes.size());
-    }
-    CloseHandle(file);
-    if (!fits) {
-        char text[CHANGE_TEXT_BUFFER];
-        show_error_box(size.QuadPart > LONGLONG(TAP_SIZE_MAX)
-                         ? tap_too_large_text(path, text)
-                         : READ_FAILED_TEXT);
+    uint64_t count = 0;
+    IoResult read = read_input_file(utf8, room.data(), room.size(), count);
+    if (read.status == IO_FAILED && read.step == IO_AT_OPEN) {
+        show_cannot_open_box(path);
         return false;
     }
+    if (read.status != IO_OK) {
+        char text[CHANGE_TEXT_BUFFER];
+        show_error_box(read.status == IO_TOO_LARGE ? tap_too_large_text(path, text) : READ_FAILED_TEXT);
+        return false;
+    }
+    bytes.assign(room.begin(), room.begin() + ptrdiff_t(count));
     return true;
 }
 
@@ -47,11 +46,12 @@ void add_tap_files(const char* const* paths, int count)
 {
     // Every image read and checked first; the files keep pointing into `taps`.
     std::vector<std::vector<uint8_t>> taps(static_cast<size_t>(count));
+    std::vector<uint8_t> room(TAP_SIZE_MAX);
     auto files = std::make_unique<TapFiles>();
     std::vector<NewEntry> entries;
     char text[CHANGE_TEXT_BUFFER];
     for (int i = 0; i < count; ++i) {
-        if (!read_tap(paths[i], taps[size_t(i)]))
+        if (!read_tap(paths[i], room, taps[size_t(i)]))
             return;
         TapReadResult result = read_tap_files(taps[size_t(i)].data(), taps[size_t(i)].size(), nullptr, *files);
         if (result.verdict != TAP_DONE) {

@@ -1,3 +1,4 @@
+// The question before an image with unsaved changes is thrown away, and the save on Yes.
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"

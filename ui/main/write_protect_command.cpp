@@ -1,7 +1,6 @@
-// Toggling write_protect from the window: the byte, the modified mark and the
-// label's repaint.
+// "Write protected" clicked: the cartridge's flag toggled and the image marked modified.
 #include "ui/main/write_protect_command.h"
-#include "ui/main/image_file.h"
+#include "ui/main/image_modified.h"
 #include "ui/main/program_state.h"
 
 void toggle_write_protect()
