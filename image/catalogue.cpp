@@ -156,12 +156,12 @@ bool build_catalogue_tables(const CartridgeImage& image, Catalogue& c)
     return true;
 }
 
-bool damaged(const CartridgeImage& image, const Catalogue& c, int file)
+bool damaged(const CartridgeImage& image, const Catalogue& c, int entry)
 {
-    if (record_number(sector_at(image, first_sector(c, file))) != 0)
+    if (record_number(sector_at(image, first_sector(c, entry))) != 0)
         return true;
-    for (int j = 0; j < chain_length(c, file); ++j)
-        if (has(c.sector_status[chain_sector(c, file, j)], SECTOR_BAD))
+    for (int j = 0; j < chain_length(c, entry); ++j)
+        if (has(c.sector_status[chain_sector(c, entry, j)], SECTOR_BAD))
             return true;
-    return !is_end_of_file(sector_at(image, last_sector(c, file)));
+    return !is_end_of_file(sector_at(image, last_sector(c, entry)));
 }

@@ -39,17 +39,17 @@ bool build_catalogue_tables(const CartridgeImage& image, Catalogue& catalogue);
 // valid header (then every sector is bad, taken and unowned).
 int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& catalogue);
 
-inline int chain_length(const Catalogue& c, int file) { return c.chain_table[c.entries[file].chain_offset]; }
+inline int chain_length(const Catalogue& c, int entry) { return c.chain_table[c.entries[entry].chain_offset]; }
 // Sector index of the file's record at chain position `position` (0 = first record).
-inline int chain_sector(const Catalogue& c, int file, int position)
+inline int chain_sector(const Catalogue& c, int entry, int position)
 {
-    return c.chain_table[c.entries[file].chain_offset + 1 + position];
+    return c.chain_table[c.entries[entry].chain_offset + 1 + position];
 }
-inline int first_sector(const Catalogue& c, int file) { return chain_sector(c, file, 0); }
-inline int last_sector(const Catalogue& c, int file) { return chain_sector(c, file, chain_length(c, file) - 1); }
+inline int first_sector(const Catalogue& c, int entry) { return chain_sector(c, entry, 0); }
+inline int last_sector(const Catalogue& c, int entry) { return chain_sector(c, entry, chain_length(c, entry) - 1); }
 // True for a file, false for a stream.
-inline bool file_kind_is_file(const CartridgeImage& image, const Catalogue& c, int file)
+inline bool file_kind_is_file(const CartridgeImage& image, const Catalogue& c, int entry)
 {
-    return is_file_kind(sector_at(image, first_sector(c, file)));
+    return is_file_kind(sector_at(image, first_sector(c, entry)));
 }
-bool damaged(const CartridgeImage& image, const Catalogue& c, int file);
+bool damaged(const CartridgeImage& image, const Catalogue& c, int entry);

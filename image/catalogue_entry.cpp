@@ -2,14 +2,14 @@
 #include "image/catalogue_entry.h"
 #include <cstring>
 
-char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int file)
+char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
-    return damaged(image, catalogue, file) ? '*' : ' ';
+    return damaged(image, catalogue, entry) ? '*' : ' ';
 }
 
-char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int file)
+char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
-    return file_kind_is_file(image, catalogue, file) ? 'F' : 'S';
+    return file_kind_is_file(image, catalogue, entry) ? 'F' : 'S';
 }
 
 int compare_catalogue_entries(const CartridgeImage& image, const Catalogue& catalogue, int a, int b,

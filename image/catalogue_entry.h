@@ -6,15 +6,15 @@
 #include "image/catalogue.h"
 
 // The 10-byte file_name of the entry's first record.
-inline const uint8_t* entry_name(const CartridgeImage& image, const Catalogue& catalogue, int file)
+inline const uint8_t* entry_name(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
-    return file_name(sector_at(image, first_sector(catalogue, file)));
+    return file_name(sector_at(image, first_sector(catalogue, entry)));
 }
 
 // '*' for a damaged file, ' ' otherwise.
-char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int file);
+char damage_mark(const CartridgeImage& image, const Catalogue& catalogue, int entry);
 // 'F' for a file, 'S' for a stream.
-char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int file);
+char kind_letter(const CartridgeImage& image, const Catalogue& catalogue, int entry);
 
 enum CatalogueSort { SORT_CATALOGUE, SORT_NAME, SORT_SIZE };
 

@@ -12,16 +12,16 @@ struct Holders {
     int entry[RECORD_NUMBERS];   // the first holder in another entry's chain, -1 for none
 };
 
-void find_holders(const CartridgeImage& image, const Catalogue& c, int file, Holders& h)
+void find_holders(const CartridgeImage& image, const Catalogue& c, int entry, Holders& h)
 {
     std::memset(h.sector, 0xFF, sizeof h.sector);
     std::memset(h.entry, 0xFF, sizeof h.entry);
-    const uint8_t* first = sector_at(image, first_sector(c, file));
+    const uint8_t* first = sector_at(image, first_sector(c, entry));
     const uint8_t kind = record_flag(first) & RECORD_FLAG_FILE;
     for (int i = 0; i < image.sector_count; ++i) {
         const uint8_t* s = sector_at(image, i);
         int owner = c.sector_owner[i];
-        if (owner == file + 1 || record_looks_free(s) || is_format_mark(s) || (record_flag(s) & RECORD_FLAG_FILE) != kind ||
+        if (owner == entry + 1 || record_looks_free(s) || is_format_mark(s) || (record_flag(s) & RECORD_FLAG_FILE) != kind ||
             std::memcmp(file_name(s), file_name(first), SPECTRUM_NAME_LENGTH) != 0)
             continue;
         int n = record_number(s);
@@ -102,22 +102,22 @@ uint8_t sector_faults(const uint8_t* sector)
     return faults;
 }
 
-void find_damage_reasons(const CartridgeImage& image, const Catalogue& catalogue, int file, DamageReasons& out)
+void find_damage_reasons(const CartridgeImage& image, const Catalogue& catalogue, int entry, DamageReasons& out)
 {
     out.count = 0;
-    const int length = chain_length(catalogue, file);
-    const int first_record = record_number(sector_at(image, first_sector(catalogue, file)));
+    const int length = chain_length(catalogue, entry);
+    const int first_record = record_number(sector_at(image, first_sector(catalogue, entry)));
     const int last_record = first_record + length - 1;
     const bool starts_late = first_record != 0;
-    const bool has_end = is_end_of_file(sector_at(image, last_sector(catalogue, file)));
+    const bool has_end = is_end_of_file(sector_at(image, last_sector(catalogue, entry)));
 
     Holders holders;
     if (starts_late || !has_end)
-        find_holders(image, catalogue, file, holders);
+        find_holders(image, catalogue, entry, holders);
     if (starts_late)
         explain_late_start(holders, first_record, out);
     for (int j = 0; j < length; ++j) {
-        int s = chain_sector(catalogue, file, j);
+        int s = chain_sector(catalogue, entry, j);
         if (catalogue.sector_status[s] & SECTOR_BAD)
             add(out, DAMAGE_BAD_SECTOR, first_record + j, 0, s);
     }

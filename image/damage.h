@@ -21,7 +21,7 @@ uint8_t sector_faults(const uint8_t* sector);
 enum DamageKind {
     DAMAGE_BAD_SECTOR,           // record `record` lies on bad sector `sector`
     DAMAGE_RECORDS_MISSING,      // records `record`..`last_record`: no sector of the name and kind holds them
-    DAMAGE_NO_END,               // no end-of-file record, and no higher record of the name and kind exists
+    DAMAGE_NO_END,               // no end-of-entry record, and no higher record of the name and kind exists
     DAMAGE_DUPLICATE,            // the first record, `record`, is held by entry `entry` as well
     DAMAGE_CONTINUES_ELSEWHERE,  // the record after the last, `record`, is held by entry `entry`
     DAMAGE_STARTS_LATE,          // starts at record `record` while its lower records are in other entries
@@ -44,7 +44,7 @@ struct DamageReasons {
     int count;                                 // 0 exactly when the entry is not damaged
 };
 
-// Why entry `file` is damaged. "Holds" means a sector that does not look free
+// Why entry `entry` is damaged. "Holds" means a sector that does not look free
 // and is no FORMAT mark carries the entry's name, kind and that record
 // number, as the chain building matches them, whether or not it is valid.
-void find_damage_reasons(const CartridgeImage& image, const Catalogue& catalogue, int file, DamageReasons& out);
+void find_damage_reasons(const CartridgeImage& image, const Catalogue& catalogue, int entry, DamageReasons& out);

@@ -1,11 +1,11 @@
 // Which catalogue entries carry a FileHeader.
 #include "image/file_header.h"
 
-bool has_file_header(const CartridgeImage& image, const Catalogue& catalogue, int file)
+bool has_file_header(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
-    if (file < 0 || file >= catalogue.file_count)
+    if (entry < 0 || entry >= catalogue.file_count)
         return false;
-    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
+    const uint8_t* first = sector_at(image, first_sector(catalogue, entry));
     return is_file_kind(first) && record_number(first) == 0 &&
-           catalogue.entries[file].file_size >= FILE_HEADER_SIZE;
+           catalogue.entries[entry].file_size >= FILE_HEADER_SIZE;
 }

@@ -12,8 +12,8 @@ constexpr uint8_t FILE_TYPE_CHARACTER_ARRAY = 2;
 constexpr uint8_t FILE_TYPE_CODE = 3;
 
 // A file (not a stream) whose chain starts at record 0 and holds the whole
-// 9-byte FileHeader. `file` may be -1.
-bool has_file_header(const CartridgeImage& image, const Catalogue& catalogue, int file);
+// 9-byte FileHeader. `entry` may be -1.
+bool has_file_header(const CartridgeImage& image, const Catalogue& catalogue, int entry);
 
 // A program starts itself at autostart_line when it is below this; a
 // Spectrum treats 0x4000 and above as no automatic start.

@@ -90,9 +90,9 @@ LRESULT CALLBACK sector_map_proc(HWND window, UINT message, WPARAM w, LPARAM l)
         int s = sector_under_mouse(l);
         if (s == NO_SECTOR)
             return 0;
-        int file = catalogue.sector_owner[s] - 1;
-        if (file != selection.selected_file)
-            select_file_in_list(file);
+        int entry = catalogue.sector_owner[s] - 1;
+        if (entry != selection.selected_file)
+            select_file_in_list(entry);
         return 0;
     }
     case WM_PAINT:

@@ -18,10 +18,10 @@ void set_row_state(HWND list, int row, UINT state)
 
 }  // namespace
 
-void select_listed_file(int file)
+void select_listed_file(int entry)
 {
-    selection.selected_file = file;
-    selection.selected_sector = file >= 0 ? first_sector(catalogue, file) : -1;
+    selection.selected_file = entry;
+    selection.selected_sector = entry >= 0 ? first_sector(catalogue, entry) : -1;
     show_selection();
 }
 
@@ -31,15 +31,15 @@ void select_sector(int sector)
     show_selection();
 }
 
-void select_file_in_list(int file)
+void select_file_in_list(int entry)
 {
     HWND list = main_window.catalogue_list;
-    selection.selected_file = file;
+    selection.selected_file = entry;
     list_notifications_enabled = false;
     set_row_state(list, -1, 0);
     LVFINDINFOA find = {};
     find.flags = LVFI_PARAM;
-    find.lParam = file;
+    find.lParam = entry;
     int row = int(SendMessageA(list, LVM_FINDITEMA, WPARAM(-1), LPARAM(&find)));
     if (row >= 0) {
         set_row_state(list, row, LVIS_FOCUSED | LVIS_SELECTED);
