@@ -262,16 +262,22 @@ TEST_F(EntryCommandsTest, rename_refusals_keep_the_image_as_it_was)
                                       "digits, the printable signs, \xA3 and \xA9.");
     EXPECT_EQ(box_owner, "Rename");
 
-    // The name of another entry.
+    // The name of another entry: the dialog stays too, the typed name kept for correction.
     // The keyboard's menu key asks for the same menu, below the selected row.
     start_dialog_script();
+    box_owner.clear();
+    on_dialog_seen([&](const SeenDialog& d) { box_owner = window_text(d.owner); });
+    std::string kept;
     choose_from_menu('r');
     answer_rename("demo");
     answer_message_box();
+    answer_rename("anything", IDCANCEL, &kept);
     SendMessageA(main_window.catalogue_list, WM_CONTEXTMENU, WPARAM(main_window.catalogue_list), -1);
     pump_messages();
     ASSERT_EQ(seen_dialogs().size(), 1u);
     EXPECT_EQ(seen_dialogs()[0].text, "\"demo\" is already the name of another entry.");
+    EXPECT_EQ(box_owner, "Rename");
+    EXPECT_EQ(kept, "demo");
 
     EXPECT_EQ(image_bytes(), before);
     EXPECT_FALSE(image_modified);

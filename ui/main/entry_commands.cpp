@@ -30,7 +30,7 @@ void rename_selected_entry()
     if (entry < 0 || refused_as_protected())
         return;
     uint8_t name[SPECTRUM_NAME_LENGTH];
-    if (!ask_entry_name(entry_name(cartridge_image, catalogue, entry), name))
+    if (!ask_entry_name(entry, name))
         return;
     const int first = first_sector(catalogue, entry);
     EditResult result = rename_entry(cartridge_image, catalogue, entry, name, false);

@@ -3,6 +3,7 @@
 #include "ui/main/rename_dialog.h"
 #include <windows.h>
 #include <cstring>
+#include "image/cartridge_edit.h"
 #include "resources/resource_ids.h"
 #include "text/spectrum_name.h"
 #include "ui/main/cartridge_change_model.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct RenameRequest {
-    const uint8_t* current;
+    int entry;
     uint8_t* name;  // 10 bytes, written on OK
 };
 
@@ -28,7 +29,7 @@ BOOL initialise(HWND dialog, RenameRequest* request)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(request));
     char shown[NAME_TEXT_BUFFER];
-    format_spectrum_name_trimmed(request->current, shown);
+    format_spectrum_name_trimmed(entry_name(cartridge_image, catalogue, request->entry), shown);
     HWND edit = GetDlgItem(dialog, IDC_RENAME_TEXT);
     SetWindowTextA(edit, shown);
     SendMessageA(edit, EM_LIMITTEXT, SPECTRUM_NAME_LENGTH, 0);
@@ -45,9 +46,17 @@ void accept(HWND dialog)
     NameInput input = {NAME_INPUT_NOT_UTF8, 0, 1, 0};
     if (typed_text(GetDlgItem(dialog, IDC_RENAME_TEXT), utf8))
         input = name_from_text(utf8, name);
+    // Every refusal the dialog can know of keeps it open, the typed text kept for correction.
+    char text[CHANGE_TEXT_BUFFER];
     if (input.verdict != NAME_INPUT_OK) {
-        char text[CHANGE_TEXT_BUFFER];
         MessageBoxA(dialog, name_refusal_text(input, text), nullptr, MB_ICONERROR | MB_TASKMODAL);
+        return;
+    }
+    const int other = entry_named(cartridge_image, catalogue, name, request->entry);
+    if (other >= 0) {
+        const EditResult taken = {EDIT_NAME_TAKEN, other, 0};
+        MessageBoxA(dialog, edit_refusal_text(taken, cartridge_image, catalogue, text), nullptr,
+                    MB_ICONERROR | MB_TASKMODAL);
         return;
     }
     std::memcpy(request->name, name, SPECTRUM_NAME_LENGTH);
@@ -75,9 +84,9 @@ INT_PTR CALLBACK rename_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LP
 
 }  // namespace
 
-bool ask_entry_name(const uint8_t* current, uint8_t (&name)[SPECTRUM_NAME_LENGTH])
+bool ask_entry_name(int entry, uint8_t (&name)[SPECTRUM_NAME_LENGTH])
 {
-    RenameRequest request = {current, name};
+    RenameRequest request = {entry, name};
     return DialogBoxParamA(main_window.instance, MAKEINTRESOURCEA(IDD_RENAME), main_window.main_dialog,
                            rename_dialog_proc, reinterpret_cast<LPARAM>(&request)) == IDOK;
 }
