@@ -57,3 +57,24 @@ TEST(LabelColour, red_faint_or_default_by_control_and_state)
         EXPECT_EQ(label_colour(c.control, in.flags, in.image_modified, in.write_protect), c.expected) << c.name;
     }
 }
+
+TEST(WindowTitle, names_the_file_and_marks_unsaved_changes)
+{
+    struct TitleCase {
+        const char* path;
+        bool modified;
+        const char* title;
+    };
+    const TitleCase cases[] = {
+        {"C:\\carts\\games.mdr", false, "games.mdr - Loopcart"},
+        {"C:\\carts\\games.mdr", true, "*games.mdr - Loopcart"},
+        {"Z:/tmp/ux/my cart.mdr", false, "my cart.mdr - Loopcart"},
+        {"bare.mdr", true, "*bare.mdr - Loopcart"},
+        {"", false, "Loopcart"},
+        {"", true, "Loopcart"},
+    };
+    for (const TitleCase& c : cases) {
+        char text[TITLE_BUFFER];
+        EXPECT_STREQ(window_title_text(c.path, c.modified, text), c.title) << c.path << " " << c.modified;
+    }
+}

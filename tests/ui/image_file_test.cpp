@@ -246,6 +246,25 @@ TEST_F(ImageFileTest, sizes_of_one_byte_and_of_whole_sectors_are_accepted)
     EXPECT_EQ(seen_dialogs()[0].text, "All headers are corrupted!");
 }
 
+TEST_F(ImageFileTest, the_title_names_the_file_and_marks_unsaved_changes)
+{
+    EXPECT_EQ(window_text(main_window.main_dialog), "Loopcart");
+    std::string first = write_test_file("first.mdr", two_file_cartridge());
+    load_image(first.c_str());
+    EXPECT_EQ(window_text(main_window.main_dialog), "first.mdr - Loopcart");
+    toggle_write_protect();
+    EXPECT_EQ(window_text(main_window.main_dialog), "*first.mdr - Loopcart");
+
+    // A file that cannot be opened changes nothing, the title neither.
+    answer_message_box();
+    load_image((test_folder() + "\\missing.mdr").c_str());
+    EXPECT_EQ(window_text(main_window.main_dialog), "*first.mdr - Loopcart");
+
+    std::string second = write_test_file("second cart.mdr", formatted(5, "SECOND"));
+    load_image(second.c_str());
+    EXPECT_EQ(window_text(main_window.main_dialog), "second cart.mdr - Loopcart");
+}
+
 TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
 {
     std::string first = write_test_file("first.mdr", two_file_cartridge());

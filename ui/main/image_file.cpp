@@ -32,6 +32,7 @@ void read_failed()
     SendMessageA(main_window.catalogue_list, WM_SETREDRAW, TRUE, 0);
     cartridge_image.sector_count = 0;
     image_path[0] = '\0';
+    show_window_title();
     set_label_text(main_window.path_label, "");
     set_label_text(main_window.cartridge_label, "");
     redraw(main_window.write_protected_label);
@@ -74,6 +75,7 @@ void load_image(const char* path)
         return;
     }
     std::snprintf(image_path, sizeof image_path, "%s", path);
+    show_window_title();
     set_label_text(main_window.path_label, path);
     redraw(main_window.write_protected_label);
     build_catalogue(false);

@@ -1,6 +1,9 @@
-// The labels' colours as a table of rules, searched in order.
+// The labels' colours as a table of rules, searched in order; the title.
 #include "ui/main/main_dialog_model.h"
+#include <cstdio>
+#include <cstring>
 #include "resources/resource_ids.h"
+#include "text/file_path.h"
 
 namespace {
 
@@ -56,4 +59,16 @@ LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_mod
         return condition_holds(rule.condition, flags, image_modified, write_protect) ? rule.colour : LABEL_DEFAULT;
     }
     return LABEL_DEFAULT;
+}
+
+const char* window_title_text(const char* path, bool image_modified, char (&text)[TITLE_BUFFER])
+{
+    const size_t length = std::strlen(path);
+    if (length == 0) {
+        std::snprintf(text, sizeof text, "Loopcart");
+        return text;
+    }
+    const char* name = path + folder_part_length(path, length);
+    std::snprintf(text, sizeof text, "%s%s - Loopcart", image_modified ? "*" : "", name);
+    return text;
 }
