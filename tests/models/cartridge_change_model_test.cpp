@@ -101,10 +101,15 @@ TEST(FileCommands, the_exports_follow_the_payload_rule_and_any_entry_can_be_save
         {0, true, true},     // a file of 100 bytes from record 0
         {1, true, false},    // a stream: raw only
     };
-    for (auto c : cases) {
-        FileCommands can = file_commands(image, catalogue, c.file);
-        EXPECT_EQ(can.save_file, c.save_file) << c.file;
-        EXPECT_EQ(can.save_payload, c.payload) << c.file;
-        EXPECT_EQ(can.save_tap, c.payload) << c.file;
+    for (uint8_t protect : {0, 1}) {
+        set_write_protect(image, protect != 0);
+        for (auto c : cases) {
+            FileCommands can = file_commands(image, catalogue, c.file);
+            EXPECT_EQ(can.save_file, c.save_file) << c.file;
+            EXPECT_EQ(can.save_payload, c.payload) << c.file;
+            EXPECT_EQ(can.save_tap, c.payload) << c.file;
+            // Renaming and deleting any entry, unless the protection forbids changes.
+            EXPECT_EQ(can.change_entry, c.save_file && protect == 0) << c.file << " protect " << int(protect);
+        }
     }
 }

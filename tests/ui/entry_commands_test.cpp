@@ -13,6 +13,7 @@
 #include "tests/support/export_streams.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/catalogue_menu.h"
+#include "ui/main/entry_commands.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 
@@ -208,6 +209,29 @@ TEST_F(EntryCommandsTest, the_menu_offers_what_the_selected_file_allows)
     }
 }
 
+// A right click on the list's empty space deselects, and no menu of greyed items follows.
+TEST_F(EntryCommandsTest, a_right_click_below_the_rows_shows_no_menu)
+{
+    load(sample_path("healthy.mdr"));
+    select_row(row_named(padded("demo")));
+    RECT last = row_rect(int(list_rows(main_window.catalogue_list).size()) - 1);
+    const LPARAM below = MAKELPARAM(last.left + 40, last.bottom + 20);
+    bool menu_seen = false;
+    then([&] {
+        if (visible_menu()) {
+            menu_seen = true;
+            EndMenu();
+        }
+        return true;
+    });
+    PostMessageA(main_window.catalogue_list, WM_RBUTTONUP, 0, below);
+    SendMessageA(main_window.catalogue_list, WM_RBUTTONDOWN, MK_RBUTTON, below);
+    pump_messages();
+    EXPECT_EQ(selection.selected_file, -1);
+    EXPECT_FALSE(menu_seen);
+    pending.clear();
+}
+
 // The menu's export is the button's: the same save dialog and the same bytes.
 TEST_F(EntryCommandsTest, save_file_to_tap_from_the_menu_writes_what_the_button_writes)
 {
@@ -314,17 +338,27 @@ TEST_F(EntryCommandsTest, delete_asks_first_and_then_frees_every_sector_of_the_f
     EXPECT_TRUE(image_modified);
 }
 
-// A write-protected cartridge refuses before anything is asked.
+// A write-protected cartridge greys Rename and Delete and says why beside them; the
+// commands themselves still refuse before anything is asked.
 TEST_F(EntryCommandsTest, a_write_protected_cartridge_refuses_rename_and_delete)
 {
     load(sample_path("protected.mdr"));
     const std::vector<uint8_t> before = image_bytes();
-    for (char letter : {'r', 'd'}) {
-        SCOPED_TRACE(letter);
+    select_row(0);
+    HMENU menu = load_catalogue_menu();
+    HMENU items = GetSubMenu(menu, 0);
+    for (int id : {IDM_RENAME, IDM_DELETE}) {
+        char text[64] = {};
+        GetMenuStringA(items, UINT(id), text, sizeof text, MF_BYCOMMAND);
+        EXPECT_NE(GetMenuState(items, UINT(id), MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+        EXPECT_NE(std::string(text).find("\tWrite protected"), std::string::npos) << text;
+    }
+    EXPECT_EQ(GetMenuState(items, UINT(IDC_SAVE_FILE), MF_BYCOMMAND) & MF_GRAYED, 0u) << "exports change nothing";
+    DestroyMenu(menu);
+    for (void (*command)() : {rename_selected_entry, delete_selected_entry}) {
         start_dialog_script();
-        choose_from_menu(letter);
         answer_message_box();
-        right_click_row(0);
+        command();
         ASSERT_EQ(seen_dialogs().size(), 1u);
         EXPECT_EQ(seen_dialogs()[0].text,
                   "The cartridge is write-protected. Click \"Write protected\" to allow changes.");

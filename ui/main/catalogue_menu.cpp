@@ -2,6 +2,7 @@
 // on as the command of the same name.
 #include "ui/main/catalogue_menu.h"
 #include <commctrl.h>
+#include <cstring>
 #include "resources/resource_ids.h"
 #include "ui/main/details_panel_model.h"
 #include "ui/main/entry_commands.h"
@@ -9,6 +10,8 @@
 #include "ui/main/program_state.h"
 
 namespace {
+
+constexpr char WRITE_PROTECTED_MARK[] = "\tWrite protected";
 
 void enable_item(HMENU menu, int id, bool enabled)
 {
@@ -31,7 +34,7 @@ POINT keyboard_menu_point()
 }
 
 // The selected file allows the command: the exports as their buttons, renaming and
-// deleting any entry.
+// deleting any entry of a cartridge that is not write-protected.
 bool command_allowed(int id)
 {
     FileCommands can = file_commands(cartridge_image, catalogue, selection.selected_file);
@@ -40,8 +43,21 @@ bool command_allowed(int id)
         return can.save_payload;
     case IDC_SAVE_TAP:
         return can.save_tap;
+    case IDM_RENAME:
+    case IDM_DELETE:
+        return can.change_entry;
     default:
         return can.save_file;
+    }
+}
+
+// A change the protection alone greys says so beside it, where a menu shows its keys.
+void say_write_protected(HMENU menu, int id)
+{
+    char text[64];
+    if (GetMenuStringA(menu, UINT(id), text, sizeof text - sizeof WRITE_PROTECTED_MARK, MF_BYCOMMAND) > 0) {
+        std::strcat(text, WRITE_PROTECTED_MARK);
+        ModifyMenuA(menu, UINT(id), MF_BYCOMMAND | MF_STRING | MF_GRAYED, UINT_PTR(id), text);
     }
 }
 
@@ -52,13 +68,21 @@ constexpr int MENU_COMMANDS[] = {IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP, 
 HMENU load_catalogue_menu()
 {
     HMENU menu = LoadMenuA(main_window.instance, MAKEINTRESOURCEA(IDR_CATALOGUE_MENU));
+    HMENU items = GetSubMenu(menu, 0);
     for (int id : MENU_COMMANDS)
-        enable_item(GetSubMenu(menu, 0), id, command_allowed(id));
+        enable_item(items, id, command_allowed(id));
+    if (selection.selected_file >= 0 && write_protect(cartridge_image) != 0) {
+        say_write_protected(items, IDM_RENAME);
+        say_write_protected(items, IDM_DELETE);
+    }
     return menu;
 }
 
 void show_catalogue_menu(LPARAM position)
 {
+    // Empty list space selects nothing, and a menu of greyed items helps no one.
+    if (selection.selected_file < 0)
+        return;
     POINT point = {short(LOWORD(position)), short(HIWORD(position))};
     if (position == -1)
         point = keyboard_menu_point();

@@ -18,7 +18,8 @@ FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalog
 {
     // The TAP command is offered with the payload: for a file too big for a TAP it says why.
     bool payload = export_verdict(image, catalogue, selected_file, EXPORT_AS_PAYLOAD, true) == EXPORTABLE;
-    return {selected_file != -1, payload, payload};
+    const bool selected = selected_file != -1;
+    return {selected, payload, payload, selected && write_protect(image) == 0};
 }
 
 void init_sector_details(SectorDetails& details)
