@@ -41,8 +41,18 @@ CartridgeImage image;
 CartridgeImage before;
 Catalogue catalogue;
 
-// `describing`: a headerless block is described; with `name_only`, a blank header's name.
-void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool describing, bool name_only)
+bool all_spaces(const uint8_t* name)
+{
+    for (int i = 0; i < SPECTRUM_NAME_LENGTH; ++i)
+        if (name[i] != ' ')
+            return false;
+    return true;
+}
+
+// `describing`: a headerless block is described, with `name_only` a blank
+// header's name, as `described_name`.
+void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool describing, bool name_only,
+                const uint8_t* described_name)
 {
     const bool block_described = describing && !name_only;
     if (r.verdict != TAP_DONE) {
@@ -59,10 +69,8 @@ void check_read(const TapReadResult& r, const uint8_t* tap, size_t size, bool de
         require(f.data_block > f.header_block && (f.header_block == 0 || f.data_block == f.header_block + 1),
                 "a data block follows its header block");
         headerless += f.header_block == 0 ? 1 : 0;
-        bool blank = true;
-        for (uint8_t c : f.name)
-            blank = blank && c == ' ';
-        require(!blank, "no file read has a blank name");
+        require(!all_spaces(f.name) || (describing && all_spaces(described_name)),
+                "a file read has a blank name only when the caller gave one");
     }
     require(headerless <= (block_described ? 1 : 0), "one headerless block at most, and only when described");
 }
@@ -91,7 +99,12 @@ void check_files_held()
         if (f.length == 0)
             continue;
         const std::vector<uint8_t> tap = tap_stream(image, catalogue, e);
-        require(read_tap_files(tap.data(), tap.size(), nullptr, read_back).verdict == TAP_DONE && read_back.count == 1,
+        // A blank name, which only a caller can give, is read back only when named again.
+        HeaderlessAs same_name = {};
+        std::memcpy(same_name.name, f.name, SPECTRUM_NAME_LENGTH);
+        same_name.name_only = true;
+        const HeaderlessAs* naming = all_spaces(f.name) ? &same_name : nullptr;
+        require(read_tap_files(tap.data(), tap.size(), naming, read_back).verdict == TAP_DONE && read_back.count == 1,
                 "an added file's TAP export reads as one file");
         const TapFile& back = read_back.files[0];
         require(back.type == f.type && std::memcmp(back.name, f.name, SPECTRUM_NAME_LENGTH) == 0 &&
@@ -169,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* tap = data + CONTROL_SIZE;
     const size_t tap_size = size - CONTROL_SIZE;
     const TapReadResult r = read_tap_files(tap, tap_size, describing ? &as : nullptr, files);
-    check_read(r, tap, tap_size, describing, as.name_only);
+    check_read(r, tap, tap_size, describing, as.name_only, as.name);
     if (r.verdict != TAP_DONE)
         return 0;
     for (int i = 0; i < files.count; ++i)
