@@ -1,5 +1,6 @@
 // The question before "Open...", a dropped file or closing the window throws away an image
-// with unsaved changes: each command with each answer, a failed save among them.
+// with unsaved changes: each command with each answer, a failed save among them; Yes
+// writes the file the question names, and asks for a name only when there is none.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,10 +32,9 @@ std::vector<uint8_t> cartridge_named(const char* name, int sectors)
 
 struct Files {
     std::string folder;
-    std::string loaded;  // the image in the window, then changed
+    std::string loaded;  // the image in the window, then changed; where a Yes saves to
     std::string other;   // what the command would open instead
-    std::string saved;   // where a Yes saves to
-    std::string held;    // a destination another program holds
+    std::string saved;   // where a Yes about an untitled image saves to
 };
 
 Files make_files()
@@ -44,10 +44,8 @@ Files make_files()
     f.loaded = f.folder + "\\loaded.mdr";
     f.other = f.folder + "\\other.mdr";
     f.saved = f.folder + "\\saved.mdr";
-    f.held = f.folder + "\\held.mdr";
     EXPECT_TRUE(write_file_bytes(f.loaded, cartridge_named("LOADED", 6)));
     EXPECT_TRUE(write_file_bytes(f.other, cartridge_named("OTHER", 4)));
-    EXPECT_TRUE(write_file_bytes(f.held, {7}));
     return f;
 }
 
@@ -57,7 +55,6 @@ void script_answer(Answer answer, const Files& f)
     switch (answer) {
     case YES_SAVED:
         answer_message_box(IDYES);
-        answer_file_dialog(f.saved);
         break;
     case YES_SAVE_CANCELLED:
         answer_message_box(IDYES);
@@ -65,9 +62,7 @@ void script_answer(Answer answer, const Files& f)
         break;
     case YES_SAVE_FAILED:
         answer_message_box(IDYES);
-        answer_file_dialog(f.held);
-        answer_message_box(IDYES);  // the save dialog's own question: replace it?
-        answer_message_box(IDOK);   // "Error: cannot open file for saving!"
+        answer_message_box(IDOK);  // "Error: cannot open file for saving!"
         break;
     case NO:
         answer_message_box(IDNO);
@@ -112,7 +107,7 @@ class UnsavedChangesTest : public MainDialogTest {};
 TEST_F(UnsavedChangesTest, each_command_asks_first_and_each_answer_does_what_it_says)
 {
     for (Command command : {OPEN, DROP, CLOSE}) {
-        for (Answer answer : {YES_SAVED, YES_SAVE_CANCELLED, YES_SAVE_FAILED, NO, CANCEL}) {
+        for (Answer answer : {YES_SAVED, YES_SAVE_FAILED, NO, CANCEL}) {
             SCOPED_TRACE(std::string(command_name(command)) + ", answer " + std::to_string(answer));
             start_dialog_script();
             recreate_main_dialog();
@@ -121,13 +116,15 @@ TEST_F(UnsavedChangesTest, each_command_asks_first_and_each_answer_does_what_it_
             click(main_window.write_protected_label, 3, 3);  // the unsaved change
             ASSERT_TRUE(image_modified);
             const std::vector<uint8_t> changed = image_bytes();
+            const std::vector<uint8_t> on_disk = read_file_bytes(f.loaded);
 
             script_answer(answer, f);
             if (command == OPEN && goes_on(answer))
                 answer_file_dialog(f.other);
+            // Another program holding the file makes the save fail.
             std::unique_ptr<HeldFile> holder;
             if (answer == YES_SAVE_FAILED)
-                holder = std::make_unique<HeldFile>(f.held, 0);
+                holder = std::make_unique<HeldFile>(f.loaded, 0);
             bool went_on = run_command(command, f);
             holder.reset();
 
@@ -142,11 +139,14 @@ TEST_F(UnsavedChangesTest, each_command_asks_first_and_each_answer_does_what_it_
             expect_script_done();
 
             EXPECT_EQ(went_on, goes_on(answer));
-            if (answer == YES_SAVED)
-                EXPECT_EQ(read_file_bytes(f.saved), changed) << "saved as \"Save...\" saves";
-            else
-                EXPECT_FALSE(file_exists(f.saved));
-            EXPECT_EQ(read_file_bytes(f.held), std::vector<uint8_t>{7});
+            // Yes writes the file the question names: the only file dialog is "Open..."'s own.
+            size_t file_dialogs = 0;
+            for (const SeenDialog& d : seen_dialogs())
+                file_dialogs += d.kind == DIALOG_FILE;
+            EXPECT_EQ(file_dialogs, command == OPEN && goes_on(answer) ? 1u : 0u);
+            EXPECT_EQ(read_file_bytes(f.loaded), answer == YES_SAVED ? changed : on_disk);
+            EXPECT_FALSE(file_exists(f.saved));
+            EXPECT_EQ(files_in(f.folder).size(), 2u) << "no temporary is left beside them";
             if (!went_on) {
                 // Nothing was thrown away: the changed image, still unsaved, stays in the window.
                 EXPECT_EQ(image_bytes(), changed);
@@ -175,14 +175,23 @@ TEST_F(UnsavedChangesTest, an_unchanged_image_is_never_asked_about)
     }
 }
 
-// Before any load the question has no file to name.
+// Before any load the question has no file to name: Yes asks for one.
 TEST_F(UnsavedChangesTest, a_change_to_no_loaded_file_asks_about_untitled)
 {
-    click(main_window.write_protected_label, 3, 3);
-    ASSERT_TRUE(image_modified);
-    answer_message_box(IDCANCEL);
-    Files f = make_files();
-    EXPECT_FALSE(run_command(CLOSE, f));
-    ASSERT_EQ(seen_dialogs().size(), 1u);
-    EXPECT_EQ(seen_dialogs()[0].text, "Save changes to Untitled?");
+    for (Answer answer : {CANCEL, YES_SAVE_CANCELLED, YES_SAVED}) {
+        SCOPED_TRACE(answer);
+        start_dialog_script();
+        recreate_main_dialog();
+        click(main_window.write_protected_label, 3, 3);
+        ASSERT_TRUE(image_modified);
+        Files f = make_files();
+        script_answer(answer, f);
+        if (answer == YES_SAVED)
+            answer_file_dialog(f.saved);
+        EXPECT_EQ(run_command(CLOSE, f), answer == YES_SAVED);
+        expect_script_done();
+        ASSERT_GE(seen_dialogs().size(), 1u);
+        EXPECT_EQ(seen_dialogs()[0].text, "Save changes to Untitled?");
+        EXPECT_EQ(file_exists(f.saved), answer == YES_SAVED);
+    }
 }

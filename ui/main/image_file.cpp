@@ -40,6 +40,17 @@ void read_failed()
     show_error_box(READ_FAILED_TEXT);
 }
 
+// The whole image through a safe write that has begun; then it has no unsaved changes.
+bool finish_image_save(SafeWrite& write)
+{
+    if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
+        return false;
+    if (!commit_safe_write(write))
+        return false;
+    set_image_modified(false);
+    return true;
+}
+
 }  // namespace
 
 void load_image(const char* path)
@@ -88,15 +99,16 @@ void open_image_file()
         load_image(path);
 }
 
+bool save_image_in_place()
+{
+    if (image_path[0] == '\0')
+        return save_image_file();
+    SafeWrite write;
+    return begin_safe_write(write, image_path, main_window.main_dialog) && finish_image_save(write);
+}
+
 bool save_image_file()
 {
     SafeWrite write;
-    if (!begin_save(write, main_window.main_dialog, MDR_FILTER, "mdr"))
-        return false;
-    if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
-        return false;
-    if (!commit_safe_write(write))
-        return false;
-    set_image_modified(false);
-    return true;
+    return begin_save(write, main_window.main_dialog, MDR_FILTER, "mdr") && finish_image_save(write);
 }

@@ -1,5 +1,5 @@
 // Moving MDR images between disk and memory as the main window's commands:
-// "Open...", a dropped MDR file and "Save...".
+// "Open...", a dropped MDR file, "Save..." and saving in place.
 #pragma once
 
 constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";
@@ -13,3 +13,6 @@ void load_image(const char* path);
 void open_image_file();
 // Command 1002: asks for a name and writes the whole image there. True when it was saved.
 bool save_image_file();
+// Writes the whole image back to the file it was loaded from, with no dialog; an image
+// with no file asks for a name as save_image_file. True when it was saved.
+bool save_image_in_place();

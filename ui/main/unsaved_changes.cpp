@@ -18,8 +18,9 @@ bool may_discard_changes()
     case IDNO:
         return true;
     case IDYES:
-        // A cancelled or failed save keeps the image and stops the command.
-        return save_image_file();
+        // The question names the file, so Yes writes that file. A cancelled or failed
+        // save keeps the image and stops the command.
+        return save_image_in_place();
     default:
         return false;
     }
