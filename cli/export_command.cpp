@@ -25,7 +25,6 @@ constexpr char STANDARD_OUTPUT[] = "-";
 // One of each for the program; nothing is allocated per export.
 SafeFile output;
 OutputNames output_names;
-TapPrefix tap_prefix;
 bool to_standard_output;  // the output is "-": the bytes go to stdout, not through `output`
 
 struct Picks {
@@ -63,9 +62,12 @@ void put_reason(int file, ExportVerdict verdict, ExportKind kind)
         std::fprintf(stderr, "is too big for a TAP: %d bytes after its file header, a TAP block holds %d at most",
                      export_size(cartridge_image, catalogue, file, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
         break;
-    default:
+    case EXPORT_DAMAGED:
         std::fputs("is damaged: ", stderr);
         put_damage_reasons(stderr, file);
+        break;
+    case EXPORTABLE:
+    case EXPORT_NO_ENTRY:
         break;
     }
 }
@@ -78,9 +80,15 @@ const char* taken_by(ExportVerdict verdict)
         return "--damaged exports it anyway";
     case EXPORT_TOO_BIG_FOR_TAP:
         return "--raw or --payload exports it";
-    default:
+    case EXPORT_STREAM:
+    case EXPORT_NO_FILE_HEADER:
+    case EXPORT_NOTHING_AFTER_HEADER:
         return "--raw exports it";
+    case EXPORTABLE:
+    case EXPORT_NO_ENTRY:
+        break;
     }
+    return "";
 }
 
 // "<path>: <before>#N "name" <reason>", then "; <option>" when `hinted`.
@@ -145,11 +153,19 @@ bool standard_output_failed()
 
 bool finish_standard_output() { return std::fflush(stdout) == 0 || standard_output_failed(); }
 
-// The export's bytes, to the safe writer's temporary or to standard output.
-bool put_bytes(const char* path, const void* bytes, int count)
+// Where an export's bytes go: the safe writer's temporary of `path`, or
+// standard output when `file` is null.
+struct ExportTarget {
+    SafeFile* file;
+    const char* path;
+};
+
+// The sink of every export, on an ExportTarget.
+bool put_bytes(void* context, const uint8_t* bytes, int count)
 {
-    if (!to_standard_output)
-        return write_output(output, path, bytes, count);
+    const ExportTarget& target = *static_cast<const ExportTarget*>(context);
+    if (target.file)
+        return write_output(*target.file, target.path, bytes, count);
     return std::fwrite(bytes, 1, size_t(count), stdout) == size_t(count) || standard_output_failed();
 }
 
@@ -179,33 +195,6 @@ bool output_allowed(const char* cartridge, const char* path, bool force)
     return output_free(path, force);
 }
 
-// The file's records as the window writes them; false once a write failed (the temporary is gone then).
-bool write_blocks(const char* path, int file, ExportMode mode, int& bytes)
-{
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
-        if (block.count == 0)
-            continue;
-        if (!put_bytes(path, block.bytes, block.count))
-            return false;
-        bytes += block.count;
-    }
-    return true;
-}
-
-bool write_tap_file(const char* path, int file, int& bytes)
-{
-    fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
-    uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
-    if (!put_bytes(path, tap_prefix.bytes, TAP_PREFIX_SIZE))
-        return false;
-    bytes += TAP_PREFIX_SIZE;
-    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes) || !put_bytes(path, &checksum, 1))
-        return false;
-    bytes += 1;
-    return true;
-}
-
 int export_tap(const ExportOptions& options, const Picks& picks)
 {
     char path[FILE_PATH_MAX];
@@ -216,14 +205,16 @@ int export_tap(const ExportOptions& options, const Picks& picks)
     if (!to_standard_output &&
         (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(output, path)))
         return EXIT_TROUBLE;
-    init_tap_prefix(tap_prefix);
+    ExportTarget target = {to_standard_output ? nullptr : &output, path};
     int files = 0;
     int bytes = 0;
     for (int k = 0; k < catalogue.file_count; ++k) {
         if (!picks.picked[k])
             continue;
-        if (!write_tap_file(path, k, bytes))
+        int written = put_tap_image(cartridge_image, catalogue, k, {put_bytes, &target});
+        if (written < 0)
             return EXIT_TROUBLE;
+        bytes += written;
         ++files;
     }
     if (to_standard_output)
@@ -240,9 +231,9 @@ int export_files(const ExportOptions& options, const Picks& picks)
     const ExportMode mode = options.kind == EXPORT_RAW_FILES ? EXPORT_RAW : EXPORT_PAYLOAD;
     if (to_standard_output) {
         // run_export lets one entry alone through.
-        int bytes = 0;
+        ExportTarget target = {nullptr, STANDARD_OUTPUT};
         for (int k = 0; k < catalogue.file_count; ++k)
-            if (picks.picked[k] && !write_blocks(STANDARD_OUTPUT, k, mode, bytes))
+            if (picks.picked[k] && put_export_blocks(cartridge_image, catalogue, k, mode, {put_bytes, &target}) < 0)
                 return EXIT_TROUBLE;
         return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
     }
@@ -271,10 +262,12 @@ int export_files(const ExportOptions& options, const Picks& picks)
         if (!picks.picked[k])
             continue;
         output_path(folder, output_names.names[named++], path);
-        int bytes = 0;
+        ExportTarget target = {&output, path};
         // A link found in the folder is replaced, never written through.
-        if (!begin_output(output, path, SAFE_REPLACE_ENTRY) || !write_blocks(path, k, mode, bytes) ||
-            !commit_output(output, path, options.force))
+        if (!begin_output(output, path, SAFE_REPLACE_ENTRY))
+            return EXIT_TROUBLE;
+        int bytes = put_export_blocks(cartridge_image, catalogue, k, mode, {put_bytes, &target});
+        if (bytes < 0 || !commit_output(output, path, options.force))
             return EXIT_TROUBLE;
         std::printf("%s: ", path);
         put_entry_label(stdout, k);
@@ -316,8 +309,10 @@ int run_export(const ExportOptions& options)
         std::fprintf(stderr, "%s: standard output takes the data of one entry; %d are picked\n", path, picked);
         return EXIT_TROUBLE;
     }
+    // A picked entry passed every other check: only damage is left to warn of.
     for (int k = 0; k < catalogue.file_count; ++k) {
-        if (picks.picked[k] && damaged(cartridge_image, catalogue, k)) {
+        if (picks.picked[k] &&
+            export_verdict(cartridge_image, catalogue, k, form_of(options.kind), false) == EXPORT_DAMAGED) {
             report_entry(path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
             picks.damage = true;
         }

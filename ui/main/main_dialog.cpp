@@ -137,7 +137,6 @@ INT_PTR command(WPARAM wparam)
 
 void prepare_main_window(HINSTANCE instance)
 {
-    init_tap_prefix(tap_prefix);
     main_window.instance = instance;
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof(INITCOMMONCONTROLSEX);
