@@ -101,8 +101,10 @@ void report_tap_refusal(const char* tap, const TapReadResult& r, const AddTapOpt
         std::fprintf(stderr, "%s: block %d is a second block without a header; --name describes block %u only\n", tap,
                      r.block, unsigned(r.expected));
         break;
-    default:
+    case TAP_TOO_MANY_FILES:
         std::fprintf(stderr, "%s: block %d: more than %u files in one TAP\n", tap, r.block, unsigned(r.expected));
+        break;
+    case TAP_DONE:
         break;
     }
 }

@@ -51,8 +51,10 @@ int refuse_addition(const ChangeOptions& options, const AddResult& result, const
                      source_text(sources[result.item], false, source), quoted_name(entries[result.item].name, name),
                      result.needed, result.available);
         break;
-    default:
+    case ADD_NOT_ENOUGH_FREE:
         std::fprintf(stderr, "%s: needs %d free sectors, %d are free\n", path, result.needed, result.available);
+        break;
+    case ADD_DONE:
         break;
     }
     return EXIT_TROUBLE;

@@ -26,8 +26,10 @@ int refuse_edit(const ChangeOptions& options, const EditResult& result)
     case EDIT_NAME_TAKEN:
         std::fprintf(stderr, "%s: %s has that name already\n", path, entry_label(result.other, label));
         break;
-    default:
+    case EDIT_NO_SUCH_ENTRY:
         std::fprintf(stderr, "%s: no such entry\n", path);
+        break;
+    case EDIT_DONE:
         break;
     }
     return EXIT_TROUBLE;

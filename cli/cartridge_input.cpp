@@ -21,7 +21,9 @@ bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT
         std::snprintf(error, sizeof error, "%d sectors: a cartridge holds at most %d", read.sector_count,
                       CARTRIDGE_MAX_SECTORS);
         break;
-    default: {
+    case IO_FAILED:
+    case IO_TARGET_EXISTS:
+    case IO_TOO_LARGE: {
         char reason[ERROR_TEXT_BUFFER];
         std::snprintf(error, sizeof error, "cannot read: %s", system_error_text(read.error, reason));
         break;
