@@ -60,7 +60,8 @@ int refuse_addition(const ChangeOptions& options, const AddResult& result, const
     return EXIT_TROUBLE;
 }
 
-const char* addition_done_text(const char* what, const AddResult& result, char (&text)[DONE_TEXT_BUFFER])
+const char* addition_done_text(const CliState& state, const char* what, const AddResult& result,
+                               char (&text)[DONE_TEXT_BUFFER])
 {
     char replacing[48] = "";
     if (result.replaced > 0)
@@ -68,6 +69,6 @@ const char* addition_done_text(const char* what, const AddResult& result, char (
                       result.replaced == 1 ? "y" : "ies");
     char free[FREE_SECTORS_BUFFER];
     std::snprintf(text, sizeof text, "%s in %d sector%s%s; %s", what, result.needed, result.needed == 1 ? "" : "s",
-                  replacing, free_sectors_text(free));
+                  replacing, free_sectors_text(state, free));
     return text;
 }
