@@ -95,8 +95,9 @@ struct MergeOptions {
     bool force;                      // replace an existing output
 };
 
-// Each adds its command to `app`, in the order --help lists them, with the
-// options parsed into `options`, and returns it: true once it was given.
+// Each sets `options` to its defaults and adds the verb's command to `app`,
+// parsing into `options`; the command returned tests true once it was given.
+// --help lists the commands in the order they were added.
 CLI::App* add_list_options(CLI::App& app, ListOptions& options);
 CLI::App* add_check_options(CLI::App& app, CheckOptions& options);
 CLI::App* add_export_options(CLI::App& app, ExportOptions& options);
