@@ -1,19 +1,17 @@
-// loopcart-cli add: every file of every TAP onto a cartridge in one change.
-// Every TAP is read and checked before the core plans the change; a block
-// without a header goes on only as --name, --code and --program describe it,
-// a header whose name is blank only with the name --name gives.
+// loopcart-cli add: every file of every TAP onto a cartridge in one change,
+// each TAP read and checked first; a block without a header goes on only as
+// --name, --code and --program describe it, a blank name only as --name gives.
 #include <cstdio>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "cli/addition_output.h"
-#include "cli/cartridge_input.h"
+#include "cli/command_options.h"
 #include "cli/input_files.h"
 #include "cli/typed_name.h"
 #include "export/tap_file.h"
+#include "image/file_header.h"
 
 namespace {
-
-// One TAP's files at a time; their entries point into the input buffer.
-TapFiles tap_files;
 
 // Where the one file that --name names was found: a block without a header,
 // or a header whose name is all spaces.
@@ -101,38 +99,33 @@ void report_tap_refusal(const char* tap, const TapReadResult& r, const AddTapOpt
         std::fprintf(stderr, "%s: block %d is a second block without a header; --name describes block %u only\n", tap,
                      r.block, unsigned(r.expected));
         break;
-    default:
+    case TAP_TOO_MANY_FILES:
         std::fprintf(stderr, "%s: block %d: more than %u files in one TAP\n", tap, r.block, unsigned(r.expected));
+        break;
+    case TAP_DONE:
         break;
     }
 }
 
-}  // namespace
-
-int run_add(const AddTapOptions& options)
+// Every file of every TAP in `entries`, in order, and in `sources` where each
+// came from; false after a line on stderr. `as` describes one block of the
+// whole command, or is null.
+bool read_taps(CliState& state, const AddTapOptions& options, const HeaderlessAs* as,
+               std::vector<NewEntry>& entries, std::vector<EntrySource>& sources)
 {
-    if (!load_cartridge_to_change(options.change))
-        return EXIT_TROUBLE;
-    const bool describing = !options.name.empty();
-    HeaderlessAs as;
-    if (describing && !headerless_from_options(options, as))
-        return EXIT_TROUBLE;
-
-    std::vector<NewEntry> entries;
-    std::vector<EntrySource> sources;
+    TapFiles& tap_files = state.tap_files;
     Described described = {nullptr, 0};
     for (const std::string& tap : options.taps) {
         const char* path = tap.c_str();
         int count = 0;
-        const uint8_t* bytes = read_input(path, count);
+        const uint8_t* bytes = read_input(state.input, path, count);
         if (!bytes)
-            return EXIT_TROUBLE;
+            return false;
         // The description serves one block of the whole command, not one per TAP.
-        const HeaderlessAs* headerless = describing && !described.tap ? &as : nullptr;
-        TapReadResult read = read_tap_files(bytes, size_t(count), headerless, tap_files);
+        TapReadResult read = read_tap_files(bytes, size_t(count), described.tap ? nullptr : as, tap_files);
         if (read.verdict != TAP_DONE) {
-            report_tap_refusal(path, read, options, describing ? &as : nullptr, described);
-            return EXIT_TROUBLE;
+            report_tap_refusal(path, read, options, as, described);
+            return false;
         }
         if (read.block != 0)
             described = {path, read.block};
@@ -143,19 +136,61 @@ int run_add(const AddTapOptions& options)
             sources.push_back({path, file.header_block != 0 ? file.header_block : file.data_block});
         }
     }
-    if (describing && !described.tap) {
-        std::fprintf(stderr, as.name_only ? "%s: --name names a header whose name is blank, and no TAP given has one\n"
-                                          : "%s: --name describes a block without a header, and no TAP given has one\n",
+    if (as && !described.tap) {
+        std::fprintf(stderr,
+                     as->name_only ? "%s: --name names a header whose name is blank, and no TAP given has one\n"
+                                   : "%s: --name describes a block without a header, and no TAP given has one\n",
                      options.change.cartridge.c_str());
-        return EXIT_TROUBLE;
+        return false;
     }
+    return true;
+}
 
-    AddResult result = add_entries(cartridge_image, catalogue, entries.data(), int(entries.size()),
+}  // namespace
+
+CLI::App* add_add_options(CLI::App& app, AddTapOptions& options)
+{
+    options = {{}, {}, false, {}, -1, false, -1};
+    CLI::App* command =
+        app.add_subcommand("add", "Add every file of TAP files to a cartridge, all in one change or none");
+    add_change(*command, options.change, FORCE_CHANGE);
+    command->add_option("FILE.tap", options.taps, "TAP files")->required()->type_name("");
+    command->add_flag("--replace", options.replace, "Replace the entries that have a name being added");
+    CLI::Option* name =
+        command->add_option("--name", options.name, "Name of the one block without a header")->type_name("NAME");
+    CLI::Option* code = command->add_option("--code", options.code_start, "That block is CODE loaded at START")
+                            ->type_name("START")
+                            ->check(CLI::Range(0, 0xFFFF))
+                            ->needs(name);
+    CLI::Option* program =
+        command->add_flag("--program", options.program, "That block is a program")->needs(name)->excludes(code);
+    command->add_option("--line", options.line, "The program starts itself at line N")
+        ->type_name("N")
+        ->check(CLI::Range(0, NO_AUTOSTART_FROM - 1))
+        ->needs(program);
+    command->footer("Example: loopcart-cli add games.mdr healthy.tap tune.tap --name tune --code 40000");
+    return command;
+}
+
+int run_add(CliState& state, const AddTapOptions& options)
+{
+    if (!load_cartridge_to_change(state, options.change))
+        return EXIT_TROUBLE;
+    const bool describing = !options.name.empty();
+    HeaderlessAs as;
+    if (describing && !headerless_from_options(options, as))
+        return EXIT_TROUBLE;
+    std::vector<NewEntry> entries;
+    std::vector<EntrySource> sources;
+    if (!read_taps(state, options, describing ? &as : nullptr, entries, sources))
+        return EXIT_TROUBLE;
+    AddResult result = add_entries(state.image, state.catalogue, entries.data(), int(entries.size()),
                                    {options.replace, options.change.force});
     if (result.verdict != ADD_DONE)
         return refuse_addition(options.change, result, entries.data(), sources.data());
+    build_catalogue_tables(state.image, state.catalogue);  // of the changed image, for the free sectors
     char what[32];
     std::snprintf(what, sizeof what, "added %d file%s", int(entries.size()), entries.size() == 1 ? "" : "s");
     char done[DONE_TEXT_BUFFER];
-    return write_change(options.change, addition_done_text(what, result, done));
+    return write_change(state, options.change, addition_done_text(state, what, result, done));
 }

@@ -51,14 +51,17 @@ int refuse_addition(const ChangeOptions& options, const AddResult& result, const
                      source_text(sources[result.item], false, source), quoted_name(entries[result.item].name, name),
                      result.needed, result.available);
         break;
-    default:
+    case ADD_NOT_ENOUGH_FREE:
         std::fprintf(stderr, "%s: needs %d free sectors, %d are free\n", path, result.needed, result.available);
+        break;
+    case ADD_DONE:
         break;
     }
     return EXIT_TROUBLE;
 }
 
-const char* addition_done_text(const char* what, const AddResult& result, char (&text)[DONE_TEXT_BUFFER])
+const char* addition_done_text(const CliState& state, const char* what, const AddResult& result,
+                               char (&text)[DONE_TEXT_BUFFER])
 {
     char replacing[48] = "";
     if (result.replaced > 0)
@@ -66,6 +69,6 @@ const char* addition_done_text(const char* what, const AddResult& result, char (
                       result.replaced == 1 ? "y" : "ies");
     char free[FREE_SECTORS_BUFFER];
     std::snprintf(text, sizeof text, "%s in %d sector%s%s; %s", what, result.needed, result.needed == 1 ? "" : "s",
-                  replacing, free_sectors_text(free));
+                  replacing, free_sectors_text(state, free));
     return text;
 }

@@ -14,6 +14,7 @@ struct EntrySource {
 int refuse_addition(const ChangeOptions& options, const AddResult& result, const NewEntry* entries,
                     const EntrySource* sources);
 
-// "<what> in N sectors[, replacing M entries]; F of S sectors free", the
-// catalogue rebuilt for the changed image.
-const char* addition_done_text(const char* what, const AddResult& result, char (&text)[DONE_TEXT_BUFFER]);
+// "<what> in N sectors[, replacing M entries]; F of S sectors free", by the
+// state's catalogue rebuilt for the changed image.
+const char* addition_done_text(const CliState& state, const char* what, const AddResult& result,
+                               char (&text)[DONE_TEXT_BUFFER]);

@@ -6,13 +6,13 @@
 #include "cli/output_file.h"
 #include "image/cartridge_summary.h"
 
-bool load_cartridge_to_change(const ChangeOptions& options)
+bool load_cartridge_to_change(CliState& state, const ChangeOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
-    return load_cartridge(options.cartridge.c_str(), error);
+    return load_cartridge(state, options.cartridge.c_str(), error);
 }
 
-int refuse_edit(const ChangeOptions& options, const EditResult& result)
+int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result)
 {
     const char* path = options.cartridge.c_str();
     char label[ENTRY_LABEL_BUFFER];
@@ -24,30 +24,31 @@ int refuse_edit(const ChangeOptions& options, const EditResult& result)
         std::fprintf(stderr, "%s: no valid header: no sector to carry the name\n", path);
         break;
     case EDIT_NAME_TAKEN:
-        std::fprintf(stderr, "%s: %s has that name already\n", path, entry_label(result.other, label));
+        std::fprintf(stderr, "%s: %s has that name already\n", path, entry_label(state, result.other, label));
         break;
-    default:
+    case EDIT_NO_SUCH_ENTRY:
         std::fprintf(stderr, "%s: no such entry\n", path);
+        break;
+    case EDIT_DONE:
         break;
     }
     return EXIT_TROUBLE;
 }
 
-const char* free_sectors_text(char (&text)[FREE_SECTORS_BUFFER])
+const char* free_sectors_text(const CliState& state, char (&text)[FREE_SECTORS_BUFFER])
 {
-    build_catalogue_tables(cartridge_image, catalogue);
-    CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
-    std::snprintf(text, sizeof text, "%d of %d sectors free", summary.sectors_free, cartridge_image.sector_count);
+    CartridgeSummary summary = summarise_cartridge(state.image, state.catalogue);
+    std::snprintf(text, sizeof text, "%d of %d sectors free", summary.sectors_free, state.image.sector_count);
     return text;
 }
 
-int write_change(const ChangeOptions& options, const char* done)
+int write_change(CliState& state, const ChangeOptions& options, const char* done)
 {
     const char* cartridge = options.cartridge.c_str();
     const bool in_place = options.output.empty();
     const char* path = in_place ? cartridge : options.output.c_str();
-    bool written = in_place ? write_image_file(path, cartridge_image, true)
-                            : write_new_image_file(path, cartridge_image, options.force);
+    bool written = in_place ? write_image_file(state.output, path, state.image, true)
+                            : write_new_image_file(state.output, path, state.image, options.force);
     if (!written)
         return EXIT_TROUBLE;
     if (in_place)

@@ -1,11 +1,8 @@
-// Reading one MDR file into the one image, and the words for a file that is none.
+// Reading an MDR file into an image, and the words for a file that is none.
 #include "cli/cartridge_input.h"
 #include <cinttypes>
 #include <cstdio>
 #include "io/file_io.h"
-
-CartridgeImage cartridge_image;
-Catalogue catalogue;
 
 bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
 {
@@ -21,7 +18,9 @@ bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT
         std::snprintf(error, sizeof error, "%d sectors: a cartridge holds at most %d", read.sector_count,
                       CARTRIDGE_MAX_SECTORS);
         break;
-    default: {
+    case IO_FAILED:
+    case IO_TARGET_EXISTS:
+    case IO_TOO_LARGE: {
         char reason[ERROR_TEXT_BUFFER];
         std::snprintf(error, sizeof error, "cannot read: %s", system_error_text(read.error, reason));
         break;
@@ -31,10 +30,10 @@ bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT
     return false;
 }
 
-bool load_cartridge(const char* path, char (&error)[INPUT_ERROR_BUFFER])
+bool load_cartridge(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])
 {
-    if (!read_cartridge(path, cartridge_image, error))
+    if (!read_cartridge(path, state.image, error))
         return false;
-    build_catalogue_tables(cartridge_image, catalogue);
+    build_catalogue_tables(state.image, state.catalogue);
     return true;
 }

@@ -1,5 +1,7 @@
 // loopcart-cli check: each bad sector with the checks it fails, each damaged
 // entry with its reasons, and one summary line per cartridge; or JSON.
+#include <CLI/CLI.hpp>
+#include "cli/command_options.h"
 #include "cli/each_cartridge.h"
 #include "cli/entry_output.h"
 #include "image/cartridge_summary.h"
@@ -15,22 +17,22 @@ constexpr const char* DAMAGE_KIND_KEYS[] = {
 };
 static_assert(sizeof DAMAGE_KIND_KEYS / sizeof DAMAGE_KIND_KEYS[0] == DAMAGE_STARTS_LATE + 1);
 
-// For the JSON; one for the program, like the one behind put_damage_reasons.
-DamageReasons damage_reasons;
-
-bool is_mark(int sector) { return is_format_mark(sector_at(cartridge_image, sector)); }
+bool is_mark(const CliState& state, int sector) { return is_format_mark(sector_at(state.image, sector)); }
 // Bad and worth reporting as damage: the FORMAT mark fails its data checksum by design.
-bool is_bad(int sector) { return (catalogue.sector_status[sector] & SECTOR_BAD) != 0 && !is_mark(sector); }
-
-void print_format_mark(const char* path, int sector)
+bool is_bad(const CliState& state, int sector)
 {
-    std::printf("%s: sector %d (number %d): the mark FORMAT leaves, not damage\n", path, sector,
-                sector_number(sector_at(cartridge_image, sector)));
+    return (state.catalogue.sector_status[sector] & SECTOR_BAD) != 0 && !is_mark(state, sector);
 }
 
-void print_bad_sector(const char* path, int sector)
+void print_format_mark(const CliState& state, const char* path, int sector)
 {
-    const uint8_t* s = sector_at(cartridge_image, sector);
+    std::printf("%s: sector %d (number %d): the mark FORMAT leaves, not damage\n", path, sector,
+                sector_number(sector_at(state.image, sector)));
+}
+
+void print_bad_sector(const CliState& state, const char* path, int sector)
+{
+    const uint8_t* s = sector_at(state.image, sector);
     std::printf("%s: sector %d (number %d) fails:", path, sector, sector_number(s));
     uint8_t faults = sector_faults(s);
     const char* separator = " ";
@@ -43,20 +45,20 @@ void print_bad_sector(const char* path, int sector)
     std::putchar('\n');
 }
 
-void print_damaged_entry(const char* path, int file)
+void print_damaged_entry(CliState& state, const char* path, int file)
 {
     std::printf("%s: ", path);
-    put_entry_label(stdout, file);
+    put_entry_label(stdout, state, file);
     std::fputs(" damaged: ", stdout);
-    put_damage_reasons(stdout, file);
+    put_damage_reasons(stdout, state, file);
     std::putchar('\n');
 }
 
-void print_summary(const char* path, const CartridgeSummary& s)
+void print_summary(const CliState& state, const char* path, const CartridgeSummary& s)
 {
     std::printf("%s: %s: %s%d of %d sectors bad, %d of %d entries damaged", path,
                 cartridge_sound(s) ? "sound" : "damaged", s.named ? "" : "no valid header, ", s.sectors_bad,
-                cartridge_image.sector_count, s.damaged_entries, catalogue.file_count);
+                state.image.sector_count, s.damaged_entries, state.catalogue.file_count);
     put_format_marks(stdout, s.format_marks);
     std::putchar('\n');
 }
@@ -79,75 +81,103 @@ nlohmann::ordered_json reason_json(const DamageReason& r)
     };
 }
 
-nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& s)
+nlohmann::ordered_json bad_sectors_json(const CliState& state)
 {
     nlohmann::ordered_json bad = nlohmann::ordered_json::array();
-    for (int i = 0; i < cartridge_image.sector_count; ++i) {
-        if (!is_bad(i))
+    for (int i = 0; i < state.image.sector_count; ++i) {
+        if (!is_bad(state, i))
             continue;
-        const uint8_t* sector = sector_at(cartridge_image, i);
+        const uint8_t* sector = sector_at(state.image, i);
         nlohmann::ordered_json faults = nlohmann::ordered_json::array();
         for (int bit = 0; bit < SECTOR_FAULT_COUNT; ++bit)
             if (sector_faults(sector) & (1 << bit))
                 faults.push_back(SECTOR_FAULT_NAMES[bit]);
         bad.push_back({{"sector", i}, {"number", sector_number(sector)}, {"faults", std::move(faults)}});
     }
-    nlohmann::ordered_json marks = nlohmann::ordered_json::array();
-    for (int i = 0; i < cartridge_image.sector_count; ++i)
-        if (is_mark(i))
-            marks.push_back({{"sector", i}, {"number", sector_number(sector_at(cartridge_image, i))}});
+    return bad;
+}
+
+nlohmann::ordered_json damaged_entries_json(CliState& state)
+{
+    const CartridgeImage& image = state.image;
+    const Catalogue& catalogue = state.catalogue;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int k = 0; k < catalogue.file_count; ++k) {
-        if (!damaged(cartridge_image, catalogue, k))
+        if (!damaged(image, catalogue, k))
             continue;
-        find_damage_reasons(cartridge_image, catalogue, k, damage_reasons);
+        find_damage_reasons(image, catalogue, k, state.damage_reasons);
         nlohmann::ordered_json reasons = nlohmann::ordered_json::array();
-        for (int i = 0; i < damage_reasons.count; ++i)
-            reasons.push_back(reason_json(damage_reasons.reasons[i]));
+        for (int i = 0; i < state.damage_reasons.count; ++i)
+            reasons.push_back(reason_json(state.damage_reasons.reasons[i]));
         char utf8[NAME_UTF8_BUFFER];
         entries.push_back({
             {"index", k + 1},
-            {"name", format_spectrum_name_utf8(entry_name(cartridge_image, catalogue, k), utf8)},
-            {"kind", file_kind_is_file(cartridge_image, catalogue, k) ? "file" : "stream"},
+            {"name", format_spectrum_name_utf8(entry_name(image, catalogue, k), utf8)},
+            {"kind", file_kind_is_file(image, catalogue, k) ? "file" : "stream"},
             {"reasons", std::move(reasons)},
         });
     }
+    return entries;
+}
+
+nlohmann::ordered_json cartridge_json(CliState& state, const char* path, const CartridgeSummary& s)
+{
+    nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+    for (int i = 0; i < state.image.sector_count; ++i)
+        if (is_mark(state, i))
+            marks.push_back({{"sector", i}, {"number", sector_number(sector_at(state.image, i))}});
     return {
         {"file", path},
         {"sound", cartridge_sound(s)},
         {"valid_header", s.named},
-        {"sectors", cartridge_image.sector_count},
+        {"sectors", state.image.sector_count},
         {"sectors_bad", s.sectors_bad},
         {"format_marks", s.format_marks},
-        {"entry_count", catalogue.file_count},
+        {"entry_count", state.catalogue.file_count},
         {"damaged_entry_count", s.damaged_entries},
-        {"bad_sectors", std::move(bad)},
+        {"bad_sectors", bad_sectors_json(state)},
         {"format_mark_sectors", std::move(marks)},
-        {"damaged_entries", std::move(entries)},
+        {"damaged_entries", damaged_entries_json(state)},
     };
+}
+
+// Without --quiet: every FORMAT mark, bad sector and damaged entry, a line each.
+void print_findings(CliState& state, const char* path)
+{
+    for (int i = 0; i < state.image.sector_count; ++i) {
+        if (is_mark(state, i))
+            print_format_mark(state, path, i);
+        else if (is_bad(state, i))
+            print_bad_sector(state, path, i);
+    }
+    for (int k = 0; k < state.catalogue.file_count; ++k)
+        if (damaged(state.image, state.catalogue, k))
+            print_damaged_entry(state, path, k);
 }
 
 }  // namespace
 
-int run_check(const CheckOptions& options)
+CLI::App* add_check_options(CLI::App& app, CheckOptions& options)
 {
-    return each_cartridge(options.files, options.json, [&options](const char* path) {
-        CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
+    options = {{}, false, false};
+    CLI::App* command = app.add_subcommand("check", "Report bad sectors and damaged entries");
+    add_files(*command, options.files);
+    CLI::Option* quiet = command->add_flag("-q,--quiet", options.quiet, "Only one summary line per cartridge");
+    command->add_flag("--json", options.json, "One JSON array, an element per cartridge")->excludes(quiet);
+    command->footer("Example: loopcart-cli check --quiet collection/*.mdr");
+    return command;
+}
+
+int run_check(CliState& state, const CheckOptions& options)
+{
+    return each_cartridge(state, options.files, options.json, [&](const char* path, JsonArray& array) {
+        CartridgeSummary summary = summarise_cartridge(state.image, state.catalogue);
         if (options.json) {
-            put_json_element(cartridge_json(path, summary));
+            put_json_element(array, cartridge_json(state, path, summary));
         } else {
-            if (!options.quiet) {
-                for (int i = 0; i < cartridge_image.sector_count; ++i) {
-                    if (is_mark(i))
-                        print_format_mark(path, i);
-                    else if (is_bad(i))
-                        print_bad_sector(path, i);
-                }
-                for (int k = 0; k < catalogue.file_count; ++k)
-                    if (damaged(cartridge_image, catalogue, k))
-                        print_damaged_entry(path, k);
-            }
-            print_summary(path, summary);
+            if (!options.quiet)
+                print_findings(state, path);
+            print_summary(state, path, summary);
         }
         return cartridge_sound(summary) ? EXIT_FINE : EXIT_DAMAGE;
     });

@@ -1,9 +1,16 @@
-// The verbs of loopcart-cli: what main.cpp parses from the command line for
-// each, and the functions that run them and return the exit status.
+// The verbs of loopcart-cli: what each takes from the command line, the
+// function in the verb's file that adds its CLI11 command and options, and
+// the one that runs it on the state and returns the exit status.
 #pragma once
 #include <string>
 #include <vector>
 #include "image/catalogue_entry.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
+
+struct CliState;
 
 // Exit statuses: every file sound (or every export or change written), damage
 // found, a file, an export or a change could not be done. A later file never
@@ -88,14 +95,30 @@ struct MergeOptions {
     bool force;                      // replace an existing output
 };
 
-int run_list(const ListOptions& options);
-int run_check(const CheckOptions& options);
-int run_export(const ExportOptions& options);
-int run_new(const NewOptions& options);
-int run_add(const AddTapOptions& options);
-int run_add_stream(const AddStreamOptions& options);
-int run_delete(const DeleteOptions& options);
-int run_rename(const RenameOptions& options);
-int run_label(const LabelOptions& options);
-int run_protect(const ChangeOptions& options, bool protect);
-int run_merge(const MergeOptions& options);
+// Each sets `options` to its defaults and adds the verb's command to `app`,
+// parsing into `options`; the command returned tests true once it was given.
+// --help lists the commands in the order they were added.
+CLI::App* add_list_options(CLI::App& app, ListOptions& options);
+CLI::App* add_check_options(CLI::App& app, CheckOptions& options);
+CLI::App* add_export_options(CLI::App& app, ExportOptions& options);
+CLI::App* add_new_options(CLI::App& app, NewOptions& options);
+CLI::App* add_add_options(CLI::App& app, AddTapOptions& options);
+CLI::App* add_add_stream_options(CLI::App& app, AddStreamOptions& options);
+CLI::App* add_delete_options(CLI::App& app, DeleteOptions& options);
+CLI::App* add_rename_options(CLI::App& app, RenameOptions& options);
+CLI::App* add_label_options(CLI::App& app, LabelOptions& options);
+// protect, or unprotect when not `protect`.
+CLI::App* add_protect_options(CLI::App& app, ChangeOptions& options, bool protect);
+CLI::App* add_merge_options(CLI::App& app, MergeOptions& options);
+
+int run_list(CliState& state, const ListOptions& options);
+int run_check(CliState& state, const CheckOptions& options);
+int run_export(CliState& state, const ExportOptions& options);
+int run_new(CliState& state, const NewOptions& options);
+int run_add(CliState& state, const AddTapOptions& options);
+int run_add_stream(CliState& state, const AddStreamOptions& options);
+int run_delete(CliState& state, const DeleteOptions& options);
+int run_rename(CliState& state, const RenameOptions& options);
+int run_label(CliState& state, const LabelOptions& options);
+int run_protect(CliState& state, const ChangeOptions& options, bool protect);
+int run_merge(CliState& state, const MergeOptions& options);

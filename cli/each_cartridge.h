@@ -1,5 +1,5 @@
 // The loop of the verbs that read many cartridges: each file loaded in turn
-// into the one image, a file that cannot be read reported and passed over.
+// into the state's image, a file that cannot be read reported and passed over.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,28 +7,29 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 
-// Calls visit(path) for every file that loads, which returns an exit status.
-// With `json` the output is one array: visit puts one element, and a file
-// that does not load gets its error element. Returns the highest status,
-// EXIT_TROUBLE when some file did not load.
+// Calls visit(path, array) for every file that loads, which returns an exit
+// status. With `json` the output is one array: visit puts one element in it,
+// and a file that does not load gets its error element. Returns the highest
+// status, EXIT_TROUBLE when some file did not load.
 template <typename Visit>
-int each_cartridge(const std::vector<std::string>& files, bool json, Visit visit)
+int each_cartridge(CliState& state, const std::vector<std::string>& files, bool json, Visit visit)
 {
     int status = EXIT_FINE;
+    JsonArray array = {true};
     if (json)
-        begin_json_array();
+        begin_json_array(array);
     for (const std::string& file : files) {
         const char* path = file.c_str();
         char error[INPUT_ERROR_BUFFER];
         int result = EXIT_TROUBLE;
-        if (load_cartridge(path, error))
-            result = visit(path);
+        if (load_cartridge(state, path, error))
+            result = visit(path, array);
         else if (json)
-            put_json_element(json_file_error(path, error));
+            put_json_element(array, json_file_error(path, error));
         if (result > status)
             status = result;
     }
     if (json)
-        end_json_array();
+        end_json_array(array);
     return status;
 }

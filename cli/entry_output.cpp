@@ -1,14 +1,8 @@
-// Quoted names, entry labels and damage reasons of the one cartridge.
+// Quoted names, and the entry labels and damage reasons of the state's cartridge.
 #include "cli/entry_output.h"
-#include "cli/cartridge_input.h"
 #include "image/catalogue_entry.h"
 #include "image/damage.h"
 #include "text/damage_text.h"
-
-namespace {
-// One for the program: a damaged entry may give hundreds of reasons.
-DamageReasons damage_reasons;
-}
 
 const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER])
 {
@@ -17,11 +11,11 @@ const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER])
     return text;
 }
 
-const char* entry_label(int file, char (&text)[ENTRY_LABEL_BUFFER])
+const char* entry_label(const CliState& state, int file, char (&text)[ENTRY_LABEL_BUFFER])
 {
     char name[QUOTED_NAME_BUFFER];
     std::snprintf(text, sizeof text, "#%d %s", file + 1,
-                  quoted_name(entry_name(cartridge_image, catalogue, file), name));
+                  quoted_name(entry_name(state.image, state.catalogue, file), name));
     return text;
 }
 
@@ -31,18 +25,19 @@ void put_quoted_name(FILE* out, const uint8_t* name)
     std::fputs(quoted_name(name, text), out);
 }
 
-void put_entry_label(FILE* out, int file)
+void put_entry_label(FILE* out, const CliState& state, int file)
 {
     char text[ENTRY_LABEL_BUFFER];
-    std::fputs(entry_label(file, text), out);
+    std::fputs(entry_label(state, file, text), out);
 }
 
-void put_damage_reasons(FILE* out, int file)
+void put_damage_reasons(FILE* out, CliState& state, int file)
 {
-    find_damage_reasons(cartridge_image, catalogue, file, damage_reasons);
-    for (int i = 0; i < damage_reasons.count; ++i) {
+    const DamageReasons& reasons = state.damage_reasons;
+    find_damage_reasons(state.image, state.catalogue, file, state.damage_reasons);
+    for (int i = 0; i < reasons.count; ++i) {
         char text[DAMAGE_TEXT_BUFFER];
-        std::fprintf(out, "%s%s", i ? "; " : "", damage_reason_text(damage_reasons.reasons[i], text));
+        std::fprintf(out, "%s%s", i ? "; " : "", damage_reason_text(reasons.reasons[i], text));
     }
 }
 

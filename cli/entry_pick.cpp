@@ -1,10 +1,8 @@
-// Typed names and numbers matched against the one catalogue.
+// Typed names and numbers matched against the state's catalogue.
 #include "cli/entry_pick.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "cli/cartridge_input.h"
-#include "cli/entry_output.h"
 #include "image/catalogue_entry.h"
 #include "text/utf8_name.h"
 
@@ -20,39 +18,39 @@ int typed_index(const char* text)
 
 }  // namespace
 
-bool entry_typed(const char* typed, int file)
+bool entry_typed(const CliState& state, const char* typed, int file)
 {
     int index = typed_index(typed);
-    return index >= 0 ? file + 1 == index : name_matches(entry_name(cartridge_image, catalogue, file), typed);
+    return index >= 0 ? file + 1 == index : name_matches(entry_name(state.image, state.catalogue, file), typed);
 }
 
-void report_no_entry(const char* path, const char* typed)
+void report_no_entry(const CliState& state, const char* path, const char* typed)
 {
     if (typed_index(typed) >= 0)
-        std::fprintf(stderr, "%s: no entry %s: the catalogue lists %d\n", path, typed, catalogue.file_count);
+        std::fprintf(stderr, "%s: no entry %s: the catalogue lists %d\n", path, typed, state.catalogue.file_count);
     else
         std::fprintf(stderr, "%s: no entry named \"%s\"\n", path, typed);
 }
 
-int pick_one_entry(const char* path, const char* typed)
+int pick_one_entry(const CliState& state, const char* path, const char* typed)
 {
     int picked = -1;
     int count = 0;
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        if (entry_typed(typed, k)) {
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
+        if (entry_typed(state, typed, k)) {
             picked = count == 0 ? k : picked;
             ++count;
         }
     }
     if (count == 0)
-        report_no_entry(path, typed);
+        report_no_entry(state, path, typed);
     if (count <= 1)
         return picked;
     // Every match, so that the one wanted can be picked by its number: "#3, #4 and #7".
     std::fprintf(stderr, "%s: \"%s\" names ", path, typed);
     int listed = 0;
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        if (!entry_typed(typed, k))
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
+        if (!entry_typed(state, typed, k))
             continue;
         ++listed;
         std::fprintf(stderr, "%s#%d", listed == 1 ? "" : listed == count ? " and " : ", ", k + 1);

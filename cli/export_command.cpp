@@ -1,9 +1,9 @@
 // loopcart-cli export: a cartridge's files into one TAP, or entries as raw or
-// payload files in a folder; "-" sends one TAP or one entry to standard output.
-// Every refusal is found before anything is written, and every file goes
-// through the safe writer.
+// payload files in a folder, "-" for standard output; every refusal found
+// before anything is written, every file through the safe writer.
 #include <cerrno>
 #include <cstring>
+#include <CLI/CLI.hpp>
 #include "cli/cartridge_input.h"
 #include "cli/commands.h"
 #include "cli/entry_output.h"
@@ -22,17 +22,14 @@ namespace {
 
 constexpr char STANDARD_OUTPUT[] = "-";
 
-// One of each for the program; nothing is allocated per export.
-SafeFile output;
-OutputNames output_names;
-TapPrefix tap_prefix;
-bool to_standard_output;  // the output is "-": the bytes go to stdout, not through `output`
-
 struct Picks {
     bool picked[CARTRIDGE_MAX_SECTORS];
     bool refused;  // some NAME picked nothing, or an entry it picked cannot be exported so
     bool damage;   // a damaged entry was skipped or is exported
 };
+
+// The output is "-": the bytes go to stdout, not through the safe writer.
+bool to_standard_output(const ExportOptions& options) { return options.output == STANDARD_OUTPUT; }
 
 ExportForm form_of(ExportKind kind)
 {
@@ -42,9 +39,10 @@ ExportForm form_of(ExportKind kind)
 const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
 
 // Why `file` does not go out as `kind`: "is a stream: streams cannot go into a TAP".
-void put_reason(int file, ExportVerdict verdict, ExportKind kind)
+void put_reason(CliState& state, int file, ExportVerdict verdict, ExportKind kind)
 {
-    const uint8_t* first = sector_at(cartridge_image, first_sector(catalogue, file));
+    const Catalogue& catalogue = state.catalogue;
+    const uint8_t* first = sector_at(state.image, first_sector(catalogue, file));
     switch (verdict) {
     case EXPORT_STREAM:
         std::fprintf(stderr, "is a stream: streams cannot go into %s", kind_words(kind));
@@ -61,11 +59,14 @@ void put_reason(int file, ExportVerdict verdict, ExportKind kind)
         break;
     case EXPORT_TOO_BIG_FOR_TAP:
         std::fprintf(stderr, "is too big for a TAP: %d bytes after its file header, a TAP block holds %d at most",
-                     export_size(cartridge_image, catalogue, file, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
+                     export_size(state.image, catalogue, file, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
         break;
-    default:
+    case EXPORT_DAMAGED:
         std::fputs("is damaged: ", stderr);
-        put_damage_reasons(stderr, file);
+        put_damage_reasons(stderr, state, file);
+        break;
+    case EXPORTABLE:
+    case EXPORT_NO_ENTRY:
         break;
     }
 }
@@ -78,58 +79,63 @@ const char* taken_by(ExportVerdict verdict)
         return "--damaged exports it anyway";
     case EXPORT_TOO_BIG_FOR_TAP:
         return "--raw or --payload exports it";
-    default:
+    case EXPORT_STREAM:
+    case EXPORT_NO_FILE_HEADER:
+    case EXPORT_NOTHING_AFTER_HEADER:
         return "--raw exports it";
+    case EXPORTABLE:
+    case EXPORT_NO_ENTRY:
+        break;
     }
+    return "";
 }
 
 // "<path>: <before>#N "name" <reason>", then "; <option>" when `hinted`.
-void report_entry(const char* path, const char* before, int file, ExportVerdict verdict, ExportKind kind,
-                  bool hinted)
+void report_entry(CliState& state, const char* path, const char* before, int file, ExportVerdict verdict,
+                  ExportKind kind, bool hinted)
 {
     std::fprintf(stderr, "%s: %s", path, before);
-    put_entry_label(stderr, file);
+    put_entry_label(stderr, state, file);
     std::fputc(' ', stderr);
-    put_reason(file, verdict, kind);
+    put_reason(state, file, verdict, kind);
     if (hinted)
         std::fprintf(stderr, "; %s", taken_by(verdict));
     std::fputc('\n', stderr);
 }
 
-// Without NAMEs: every entry the export can take, damaged ones only with
-// --damaged; each one left out is named with its reason.
-void pick_all(const char* path, const ExportOptions& options, Picks& picks)
+// Picks `file` when export_verdict lets it go out as asked; else says why
+// after "<path>: <before>" and returns the verdict.
+ExportVerdict pick(CliState& state, const char* path, const char* before, const ExportOptions& options, int file,
+                   Picks& picks)
 {
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        ExportVerdict verdict = export_verdict(cartridge_image, catalogue, k, form_of(options.kind), options.damaged);
-        if (verdict == EXPORTABLE) {
-            picks.picked[k] = true;
-            continue;
-        }
-        report_entry(path, "skipped ", k, verdict, options.kind, true);
-        picks.damage = picks.damage || verdict == EXPORT_DAMAGED;
-    }
+    ExportVerdict verdict = export_verdict(state.image, state.catalogue, file, form_of(options.kind), options.damaged);
+    if (verdict == EXPORTABLE)
+        picks.picked[file] = true;
+    else
+        report_entry(state, path, before, file, verdict, options.kind, true);
+    return verdict;
 }
 
-void pick_named(const char* path, const ExportOptions& options, Picks& picks)
+// Without NAMEs: every entry the export can take, damaged ones only with
+// --damaged; each one left out is named with its reason.
+void pick_all(CliState& state, const char* path, const ExportOptions& options, Picks& picks)
+{
+    for (int k = 0; k < state.catalogue.file_count; ++k)
+        picks.damage = pick(state, path, "skipped ", options, k, picks) == EXPORT_DAMAGED || picks.damage;
+}
+
+void pick_named(CliState& state, const char* path, const ExportOptions& options, Picks& picks)
 {
     for (const std::string& name : options.names) {
         bool found = false;
-        for (int k = 0; k < catalogue.file_count; ++k) {
-            if (!entry_typed(name.c_str(), k))
+        for (int k = 0; k < state.catalogue.file_count; ++k) {
+            if (!entry_typed(state, name.c_str(), k))
                 continue;
             found = true;
-            ExportVerdict verdict =
-                export_verdict(cartridge_image, catalogue, k, form_of(options.kind), options.damaged);
-            if (verdict == EXPORTABLE) {
-                picks.picked[k] = true;
-                continue;
-            }
-            report_entry(path, "", k, verdict, options.kind, true);
-            picks.refused = true;
+            picks.refused = pick(state, path, "", options, k, picks) != EXPORTABLE || picks.refused;
         }
         if (!found) {
-            report_no_entry(path, name.c_str());
+            report_no_entry(state, path, name.c_str());
             picks.refused = true;
         }
     }
@@ -145,11 +151,19 @@ bool standard_output_failed()
 
 bool finish_standard_output() { return std::fflush(stdout) == 0 || standard_output_failed(); }
 
-// The export's bytes, to the safe writer's temporary or to standard output.
-bool put_bytes(const char* path, const void* bytes, int count)
+// Where an export's bytes go: the safe writer's temporary of `path`, or
+// standard output when `file` is null.
+struct ExportTarget {
+    SafeFile* file;
+    const char* path;
+};
+
+// The sink of every export, on an ExportTarget.
+bool put_bytes(void* context, const uint8_t* bytes, int count)
 {
-    if (!to_standard_output)
-        return write_output(output, path, bytes, count);
+    const ExportTarget& target = *static_cast<const ExportTarget*>(context);
+    if (target.file)
+        return write_output(*target.file, target.path, bytes, count);
     return std::fwrite(bytes, 1, size_t(count), stdout) == size_t(count) || standard_output_failed();
 }
 
@@ -179,86 +193,73 @@ bool output_allowed(const char* cartridge, const char* path, bool force)
     return output_free(path, force);
 }
 
-// The file's records as the window writes them; false once a write failed (the temporary is gone then).
-bool write_blocks(const char* path, int file, ExportMode mode, int& bytes)
+int export_tap(CliState& state, const ExportOptions& options, const Picks& picks)
 {
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
-        if (block.count == 0)
-            continue;
-        if (!put_bytes(path, block.bytes, block.count))
-            return false;
-        bytes += block.count;
-    }
-    return true;
-}
-
-bool write_tap_file(const char* path, int file, int& bytes)
-{
-    fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
-    uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
-    if (!put_bytes(path, tap_prefix.bytes, TAP_PREFIX_SIZE))
-        return false;
-    bytes += TAP_PREFIX_SIZE;
-    if (!write_blocks(path, file, EXPORT_PAYLOAD, bytes) || !put_bytes(path, &checksum, 1))
-        return false;
-    bytes += 1;
-    return true;
-}
-
-int export_tap(const ExportOptions& options, const Picks& picks)
-{
+    const bool standard = to_standard_output(options);
     char path[FILE_PATH_MAX];
     if (options.output.empty())
         default_tap_path(options.cartridge.c_str(), path);
     else
         std::snprintf(path, sizeof path, "%s", options.output.c_str());
-    if (!to_standard_output &&
-        (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(output, path)))
+    if (!standard &&
+        (!output_allowed(options.cartridge.c_str(), path, options.force) || !begin_output(state.output, path)))
         return EXIT_TROUBLE;
-    init_tap_prefix(tap_prefix);
+    ExportTarget target = {standard ? nullptr : &state.output, path};
     int files = 0;
     int bytes = 0;
-    for (int k = 0; k < catalogue.file_count; ++k) {
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
         if (!picks.picked[k])
             continue;
-        if (!write_tap_file(path, k, bytes))
+        int written = put_tap_image(state.image, state.catalogue, k, {put_bytes, &target});
+        if (written < 0)
             return EXIT_TROUBLE;
+        bytes += written;
         ++files;
     }
-    if (to_standard_output)
+    if (standard)
         return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
-    if (!commit_output(output, path, options.force))
+    if (!commit_output(state.output, path, options.force))
         return EXIT_TROUBLE;
     std::printf("%s: %d file%s, %d bytes\n", path, files, files == 1 ? "" : "s", bytes);
     return EXIT_FINE;
 }
 
-int export_files(const ExportOptions& options, const Picks& picks)
+// The one picked entry's data on standard output: run_export lets no more through.
+int export_to_standard_output(CliState& state, ExportMode mode, const Picks& picks)
+{
+    ExportTarget target = {nullptr, STANDARD_OUTPUT};
+    for (int k = 0; k < state.catalogue.file_count; ++k)
+        if (picks.picked[k] && put_export_blocks(state.image, state.catalogue, k, mode, {put_bytes, &target}) < 0)
+            return EXIT_TROUBLE;
+    return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
+}
+
+// A name in state.output_names for each picked entry; false when some file
+// may not be written, after a line on each.
+bool name_output_files(CliState& state, const ExportOptions& options, const Picks& picks)
+{
+    char path[FILE_PATH_MAX];
+    char text[NAME_TEXT_BUFFER];
+    state.output_names.count = 0;
+    bool allowed = true;
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
+        if (!picks.picked[k])
+            continue;
+        format_spectrum_name(entry_name(state.image, state.catalogue, k), text);
+        output_path(options.output, unique_output_name(state.output_names, text), path);
+        allowed = output_allowed(options.cartridge.c_str(), path, options.force) && allowed;
+    }
+    return allowed;
+}
+
+int export_files(CliState& state, const ExportOptions& options, const Picks& picks)
 {
     const std::string& folder = options.output;
     const ExportMode mode = options.kind == EXPORT_RAW_FILES ? EXPORT_RAW : EXPORT_PAYLOAD;
-    if (to_standard_output) {
-        // run_export lets one entry alone through.
-        int bytes = 0;
-        for (int k = 0; k < catalogue.file_count; ++k)
-            if (picks.picked[k] && !write_blocks(STANDARD_OUTPUT, k, mode, bytes))
-                return EXIT_TROUBLE;
-        return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
-    }
-    char path[FILE_PATH_MAX];
-    char text[NAME_TEXT_BUFFER];
+    if (to_standard_output(options))
+        return export_to_standard_output(state, mode, picks);
     // The names first, all of them checked before the first is written.
-    output_names.count = 0;
-    bool allowed = true;
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        if (!picks.picked[k])
-            continue;
-        format_spectrum_name(entry_name(cartridge_image, catalogue, k), text);
-        output_path(folder, unique_output_name(output_names, text), path);
-        allowed = output_allowed(options.cartridge.c_str(), path, options.force) && allowed;
-    }
-    if (!allowed)
+    if (!name_output_files(state, options, picks))
         return EXIT_TROUBLE;
     IoResult made = make_folders(folder.c_str());
     if (made.status != IO_OK) {
@@ -266,66 +267,116 @@ int export_files(const ExportOptions& options, const Picks& picks)
         std::fprintf(stderr, "%s: cannot make the folder: %s\n", folder.c_str(), system_error_text(made.error, reason));
         return EXIT_TROUBLE;
     }
+    char path[FILE_PATH_MAX];
     int named = 0;
-    for (int k = 0; k < catalogue.file_count; ++k) {
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
         if (!picks.picked[k])
             continue;
-        output_path(folder, output_names.names[named++], path);
-        int bytes = 0;
+        output_path(folder, state.output_names.names[named++], path);
+        ExportTarget target = {&state.output, path};
         // A link found in the folder is replaced, never written through.
-        if (!begin_output(output, path, SAFE_REPLACE_ENTRY) || !write_blocks(path, k, mode, bytes) ||
-            !commit_output(output, path, options.force))
+        if (!begin_output(state.output, path, SAFE_REPLACE_ENTRY))
+            return EXIT_TROUBLE;
+        int bytes = put_export_blocks(state.image, state.catalogue, k, mode, {put_bytes, &target});
+        if (bytes < 0 || !commit_output(state.output, path, options.force))
             return EXIT_TROUBLE;
         std::printf("%s: ", path);
-        put_entry_label(stdout, k);
+        put_entry_label(stdout, state, k);
         std::printf(", %d bytes\n", bytes);
     }
     return EXIT_FINE;
 }
 
 // Not an error: a blank cartridge, an empty catalogue, or every entry skipped with its reason.
-void report_nothing_to_export(const char* path)
+void report_nothing_to_export(const Catalogue& catalogue, const char* path)
 {
-    const char* why = !cartridge_named()           ? "no valid header"
+    const char* why = !cartridge_named(catalogue)  ? "no valid header"
                       : catalogue.file_count == 0 ? "the catalogue is empty"
                                                   : "every entry was skipped";
     std::fprintf(stderr, "%s: nothing to export: %s\n", path, why);
 }
 
-}  // namespace
-
-int run_export(const ExportOptions& options)
+// A picked entry passed every other check of export_verdict: damage is all
+// that is left to warn of.
+void warn_of_damage(CliState& state, const char* path, const ExportOptions& options, Picks& picks)
 {
-    const char* path = options.cartridge.c_str();
-    char error[INPUT_ERROR_BUFFER];
-    if (!load_cartridge(path, error))
-        return EXIT_TROUBLE;
-    to_standard_output = options.output == STANDARD_OUTPUT;
-    Picks picks = {};
-    if (options.names.empty())
-        pick_all(path, options, picks);
-    else
-        pick_named(path, options, picks);
-    if (picks.refused)
-        return EXIT_TROUBLE;
-    int picked = 0;
-    for (int k = 0; k < catalogue.file_count; ++k)
-        picked += picks.picked[k];
-    // One TAP holds many files; raw and payload data of two entries would run together.
-    if (to_standard_output && options.kind != EXPORT_TAP && picked > 1) {
-        std::fprintf(stderr, "%s: standard output takes the data of one entry; %d are picked\n", path, picked);
-        return EXIT_TROUBLE;
-    }
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        if (picks.picked[k] && damaged(cartridge_image, catalogue, k)) {
-            report_entry(path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
+        if (picks.picked[k] &&
+            export_verdict(state.image, state.catalogue, k, form_of(options.kind), false) == EXPORT_DAMAGED) {
+            report_entry(state, path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
             picks.damage = true;
         }
     }
+}
+
+// --raw DIR and --payload DIR; an empty DIR leaves the default TAP, as if the option were not given.
+void export_to_folder(ExportOptions& options, ExportKind kind, const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    options.kind = kind;
+    options.output = folder;
+}
+
+}  // namespace
+
+CLI::App* add_export_options(CLI::App& app, ExportOptions& options)
+{
+    options = {{}, {}, EXPORT_TAP, {}, false, false};
+    CLI::App* command =
+        app.add_subcommand("export", "Write the files into one TAP (CART.tap), or entries into a folder");
+    command->add_option("CART.mdr", options.cartridge, "MDR cartridge image")->required()->type_name("");
+    command->add_option("NAME", options.names, "Entries by name as listed, or by number: '#3'")->type_name("");
+    CLI::Option* tap =
+        command->add_option("-o,--output", options.output, "The TAP file to write; - for standard output")
+            ->type_name("OUT.tap");
+    auto raw_folder = [&options](const std::string& folder) { export_to_folder(options, EXPORT_RAW_FILES, folder); };
+    auto payload_folder = [&options](const std::string& folder) {
+        export_to_folder(options, EXPORT_PAYLOAD_FILES, folder);
+    };
+    CLI::Option* raw = command
+                           ->add_option_function<std::string>("--raw", raw_folder,
+                                                              "One file per entry into DIR, streams too, as stored")
+                           ->type_name("DIR")
+                           ->excludes(tap);
+    command
+        ->add_option_function<std::string>("--payload", payload_folder,
+                                           "One file per file into DIR, without its 9-byte header")
+        ->type_name("DIR")
+        ->excludes(tap)
+        ->excludes(raw);
+    command->add_flag("--damaged", options.damaged, "Export damaged entries too, with a warning");
+    command->add_flag("--force", options.force, "Replace existing output files");
+    command->footer("Example: loopcart-cli export samples/healthy.mdr demo '#2' -o demo.tap");
+    return command;
+}
+
+int run_export(CliState& state, const ExportOptions& options)
+{
+    const char* path = options.cartridge.c_str();
+    char error[INPUT_ERROR_BUFFER];
+    if (!load_cartridge(state, path, error))
+        return EXIT_TROUBLE;
+    Picks picks = {};
+    if (options.names.empty())
+        pick_all(state, path, options, picks);
+    else
+        pick_named(state, path, options, picks);
+    if (picks.refused)
+        return EXIT_TROUBLE;
+    int picked = 0;
+    for (int k = 0; k < state.catalogue.file_count; ++k)
+        picked += picks.picked[k];
+    // One TAP holds many files; raw and payload data of two entries would run together.
+    if (to_standard_output(options) && options.kind != EXPORT_TAP && picked > 1) {
+        std::fprintf(stderr, "%s: standard output takes the data of one entry; %d are picked\n", path, picked);
+        return EXIT_TROUBLE;
+    }
+    warn_of_damage(state, path, options, picks);
     if (picked == 0) {
-        report_nothing_to_export(path);
+        report_nothing_to_export(state.catalogue, path);
         return picks.damage ? EXIT_DAMAGE : EXIT_FINE;
     }
-    int status = options.kind == EXPORT_TAP ? export_tap(options, picks) : export_files(options, picks);
+    int status = options.kind == EXPORT_TAP ? export_tap(state, options, picks) : export_files(state, options, picks);
     return status == EXIT_FINE && picks.damage ? EXIT_DAMAGE : status;
 }

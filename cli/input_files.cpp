@@ -1,29 +1,19 @@
-// The input buffer and the words for a file that cannot be read into it.
+// Files read into the input buffer, and the words for one that cannot be.
 #include "cli/input_files.h"
 #include <cinttypes>
 #include <cstdio>
 #include "io/file_io.h"
 
-namespace {
-
-// A limit on memory alone: far more than any cartridge holds, so the core's
-// rules, not this, refuse what does not fit.
-constexpr int INPUT_BYTES_MAX = 1 << 24;
 static_assert(INPUT_BYTES_MAX > 64 * CARTRIDGE_STORAGE_SIZE);
 
-uint8_t input_bytes[INPUT_BYTES_MAX];
-int input_used = 0;
-
-}  // namespace
-
-const uint8_t* read_input(const char* path, int& count)
+const uint8_t* read_input(InputFiles& input, const char* path, int& count)
 {
-    uint8_t* at = input_bytes + input_used;
+    uint8_t* at = input.bytes + input.used;
     uint64_t size = 0;
-    IoResult read = read_input_file(path, at, uint64_t(INPUT_BYTES_MAX - input_used), size);
+    IoResult read = read_input_file(path, at, uint64_t(INPUT_BYTES_MAX - input.used), size);
     if (read.status == IO_OK) {
         count = int(size);
-        input_used += count;
+        input.used += count;
         return at;
     }
     if (read.status == IO_TOO_LARGE) {

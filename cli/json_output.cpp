@@ -2,29 +2,25 @@
 #include "cli/json_output.h"
 #include <cstdio>
 
-namespace {
-bool first_element = true;
-}
-
-void begin_json_array()
+void begin_json_array(JsonArray& array)
 {
-    first_element = true;
+    array.empty = true;
     std::fputs("[\n", stdout);
 }
 
-void put_json_element(const nlohmann::ordered_json& element)
+void put_json_element(JsonArray& array, const nlohmann::ordered_json& element)
 {
-    if (!first_element)
+    if (!array.empty)
         std::fputs(",\n", stdout);
-    first_element = false;
+    array.empty = false;
     // A file name on Linux may be any bytes; the replacement keeps the rest readable.
     std::string text = element.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void end_json_array()
+void end_json_array(const JsonArray& array)
 {
-    std::fputs(first_element ? "]\n" : "\n]\n", stdout);
+    std::fputs(array.empty ? "]\n" : "\n]\n", stdout);
 }
 
 nlohmann::ordered_json json_file_error(const char* path, const char* error)

@@ -2,6 +2,8 @@
 // a line per catalogue entry; or the same facts as one streamed JSON array.
 #include <algorithm>
 #include <cstring>
+#include <CLI/CLI.hpp>
+#include "cli/command_options.h"
 #include "cli/each_cartridge.h"
 #include "cli/entry_output.h"
 #include "image/cartridge_summary.h"
@@ -14,51 +16,52 @@ namespace {
 constexpr int NAME_COLUMNS = SPECTRUM_NAME_LENGTH;  // a plain name's width; longer ones push the rest on
 
 // The entries in the order asked for; ties keep catalogue order.
-void order_entries(CatalogueSort sort, int (&order)[CARTRIDGE_MAX_SECTORS])
+void order_entries(const CliState& state, CatalogueSort sort, int (&order)[CARTRIDGE_MAX_SECTORS])
 {
-    for (int k = 0; k < catalogue.file_count; ++k)
+    for (int k = 0; k < state.catalogue.file_count; ++k)
         order[k] = k;
-    std::sort(order, order + catalogue.file_count, [sort](int a, int b) {
-        int c = compare_catalogue_entries(cartridge_image, catalogue, a, b, sort, false);
+    std::sort(order, order + state.catalogue.file_count, [&state, sort](int a, int b) {
+        int c = compare_catalogue_entries(state.image, state.catalogue, a, b, sort, false);
         return c != 0 ? c < 0 : a < b;
     });
 }
 
-const uint8_t* file_header_of(int file)
+const uint8_t* file_header_of(const CliState& state, int file)
 {
-    if (!has_file_header(cartridge_image, catalogue, file))
+    if (!has_file_header(state.image, state.catalogue, file))
         return nullptr;
-    return sector_data(sector_at(cartridge_image, first_sector(catalogue, file)));
+    return sector_data(sector_at(state.image, first_sector(state.catalogue, file)));
 }
 
-void print_cartridge_line(const char* path, const CartridgeSummary& s)
+void print_cartridge_line(const CliState& state, const char* path, const CartridgeSummary& s)
 {
     std::printf("%s: ", path);
     if (s.named)
-        put_quoted_name(stdout, cartridge_name(sector_at(cartridge_image, catalogue.name_sector)));
+        put_quoted_name(stdout, cartridge_name(sector_at(state.image, state.catalogue.name_sector)));
     else
         std::fputs("no valid header", stdout);
-    const char* protection = write_protect(cartridge_image) ? "write-protected" : "not write-protected";
-    std::printf(", %d sectors: %d in use, %d free, %d bad", cartridge_image.sector_count, s.sectors_in_use,
+    const char* protection = write_protect(state.image) ? "write-protected" : "not write-protected";
+    std::printf(", %d sectors: %d in use, %d free, %d bad", state.image.sector_count, s.sectors_in_use,
                 s.sectors_free, s.sectors_bad);
     put_format_marks(stdout, s.format_marks);
     std::printf(", %s\n", protection);
 }
 
-void print_entry_line(int file)
+void print_entry_line(const CliState& state, int file)
 {
     char number[16];
     std::snprintf(number, sizeof number, "#%d", file + 1);
-    std::printf("%6s %c %c ", number, damage_mark(cartridge_image, catalogue, file),
-                kind_letter(cartridge_image, catalogue, file));
-    const uint8_t* name = entry_name(cartridge_image, catalogue, file);
+    std::printf("%6s %c %c ", number, damage_mark(state.image, state.catalogue, file),
+                kind_letter(state.image, state.catalogue, file));
+    const uint8_t* name = entry_name(state.image, state.catalogue, file);
     put_quoted_name(stdout, name);
     char text[NAME_TEXT_BUFFER];
     int columns = int(std::strlen(format_spectrum_name(name, text)));
     std::printf("%*s", columns < NAME_COLUMNS ? NAME_COLUMNS - columns : 0, "");
-    int records = chain_length(catalogue, file);
-    std::printf(" %6d bytes %3d record%s", int(catalogue.entries[file].file_size), records, records == 1 ? "" : "s");
-    if (const uint8_t* header = file_header_of(file)) {
+    int records = chain_length(state.catalogue, file);
+    std::printf(" %6d bytes %3d record%s", int(state.catalogue.entries[file].file_size), records,
+                records == 1 ? "" : "s");
+    if (const uint8_t* header = file_header_of(state, file)) {
         char description[FILE_HEADER_TEXT_BUFFER];
         std::printf("%s%s", records == 1 ? "   " : "  ", describe_file_header(header, description));
     }
@@ -88,32 +91,34 @@ nlohmann::ordered_json file_header_json(const uint8_t* header)
     return j;
 }
 
-nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& s,
+nlohmann::ordered_json cartridge_json(const CliState& state, const char* path, const CartridgeSummary& s,
                                       const int (&order)[CARTRIDGE_MAX_SECTORS])
 {
+    const CartridgeImage& image = state.image;
+    const Catalogue& catalogue = state.catalogue;
     char utf8[NAME_UTF8_BUFFER];
     nlohmann::ordered_json j = {{"file", path}, {"valid_header", s.named}};
     j["cartridge_name"] = s.named ? nlohmann::ordered_json(format_spectrum_name_utf8(
-                                        cartridge_name(sector_at(cartridge_image, catalogue.name_sector)), utf8))
+                                        cartridge_name(sector_at(image, catalogue.name_sector)), utf8))
                                   : nlohmann::ordered_json(nullptr);
-    j["sectors"] = cartridge_image.sector_count;
+    j["sectors"] = image.sector_count;
     j["sectors_in_use"] = s.sectors_in_use;
     j["sectors_free"] = s.sectors_free;
     j["sectors_bad"] = s.sectors_bad;
     j["format_marks"] = s.format_marks;
-    j["write_protected"] = write_protect(cartridge_image) != 0;
+    j["write_protected"] = write_protect(image) != 0;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int i = 0; i < catalogue.file_count; ++i) {
         int file = order[i];
         entries.push_back({
             {"index", file + 1},
-            {"name", format_spectrum_name_utf8(entry_name(cartridge_image, catalogue, file), utf8)},
-            {"kind", file_kind_is_file(cartridge_image, catalogue, file) ? "file" : "stream"},
-            {"damaged", damaged(cartridge_image, catalogue, file)},
+            {"name", format_spectrum_name_utf8(entry_name(image, catalogue, file), utf8)},
+            {"kind", file_kind_is_file(image, catalogue, file) ? "file" : "stream"},
+            {"damaged", damaged(image, catalogue, file)},
             {"size", catalogue.entries[file].file_size},
             {"records", chain_length(catalogue, file)},
-            {"first_record", record_number(sector_at(cartridge_image, first_sector(catalogue, file)))},
-            {"file_header", file_header_json(file_header_of(file))},
+            {"first_record", record_number(sector_at(image, first_sector(catalogue, file)))},
+            {"file_header", file_header_json(file_header_of(state, file))},
         });
     }
     j["entries"] = std::move(entries);
@@ -122,18 +127,37 @@ nlohmann::ordered_json cartridge_json(const char* path, const CartridgeSummary& 
 
 }  // namespace
 
-int run_list(const ListOptions& options)
+CLI::App* add_list_options(CLI::App& app, ListOptions& options)
 {
-    return each_cartridge(options.files, options.json, [&options](const char* path) {
-        CartridgeSummary summary = summarise_cartridge(cartridge_image, catalogue);
+    options = {{}, SORT_CATALOGUE, false};
+    CLI::App* command = app.add_subcommand("list", "List each cartridge and its catalogue entries");
+    add_files(*command, options.files);
+    command
+        ->add_option_function<std::string>(
+            "--sort",
+            [&options](const std::string& sort) {
+                options.sort = sort == "name" ? SORT_NAME : sort == "size" ? SORT_SIZE : SORT_CATALOGUE;
+            },
+            "Order of the entries, as the window's columns sort them")
+        ->type_name("ORDER")
+        ->check(CLI::IsMember({"catalogue", "name", "size"}));
+    command->add_flag("--json", options.json, "One JSON array, an element per cartridge");
+    command->footer("Example: loopcart-cli list --sort name samples/healthy.mdr");
+    return command;
+}
+
+int run_list(CliState& state, const ListOptions& options)
+{
+    return each_cartridge(state, options.files, options.json, [&](const char* path, JsonArray& array) {
+        CartridgeSummary summary = summarise_cartridge(state.image, state.catalogue);
         int order[CARTRIDGE_MAX_SECTORS];
-        order_entries(options.sort, order);
+        order_entries(state, options.sort, order);
         if (options.json) {
-            put_json_element(cartridge_json(path, summary, order));
+            put_json_element(array, cartridge_json(state, path, summary, order));
         } else {
-            print_cartridge_line(path, summary);
-            for (int i = 0; i < catalogue.file_count; ++i)
-                print_entry_line(order[i]);
+            print_cartridge_line(state, path, summary);
+            for (int i = 0; i < state.catalogue.file_count; ++i)
+                print_entry_line(state, order[i]);
         }
         return EXIT_FINE;
     });

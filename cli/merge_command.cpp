@@ -3,7 +3,9 @@
 // that choice is worth knowing, per number that cannot be placed, and a summary line.
 #include <cstdio>
 #include <vector>
+#include <CLI/CLI.hpp>
 #include "cli/cartridge_input.h"
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/entry_output.h"
 #include "cli/output_file.h"
@@ -11,11 +13,10 @@
 
 namespace {
 
-MergeReport report;
-
 const char* dump_name(const MergeOptions& options, int dump) { return options.dumps[size_t(dump)].c_str(); }
 
-int refuse_merge(const MergeOptions& options, const MergeResult& r, std::vector<CartridgeImage>& dumps)
+int refuse_merge(CliState& state, const MergeOptions& options, const MergeResult& r,
+                 std::vector<CartridgeImage>& dumps)
 {
     const char* output = options.output.c_str();
     char name[QUOTED_NAME_BUFFER];
@@ -36,8 +37,9 @@ int refuse_merge(const MergeOptions& options, const MergeResult& r, std::vector<
         size_t layout = 0;
         for (size_t d = 1; d < dumps.size(); ++d)
             layout = dumps[d].sector_count > dumps[layout].sector_count ? d : layout;
-        build_catalogue_tables(dumps[layout], catalogue);
-        quoted_name(cartridge_name(sector_at(dumps[layout], catalogue.name_sector)), layout_name);
+        // No cartridge is loaded while dumps merge: the state's catalogue is free to serve the layout dump.
+        build_catalogue_tables(dumps[layout], state.catalogue);
+        quoted_name(cartridge_name(sector_at(dumps[layout], state.catalogue.name_sector)), layout_name);
         std::fprintf(stderr, "%s: named %s (sector %d), %s is named %s: dumps of another cartridge do not merge\n",
                      dump_name(options, r.dump),
                      quoted_name(cartridge_name(sector_at(dumps[size_t(r.dump)], r.position)), name), r.position,
@@ -63,7 +65,7 @@ const char* choice_words(CopyChoice choice)
     return "";
 }
 
-void print_position(const MergeOptions& options, const MergeResult& result, int p)
+void print_position(const MergeOptions& options, const MergeResult& result, const MergeReport& report, int p)
 {
     const char* output = options.output.c_str();
     const char* layout = dump_name(options, result.layout_dump);
@@ -95,31 +97,61 @@ void print_unplaced(const MergeOptions& options, const MergeResult& result, cons
                 dump_name(options, result.layout_dump));
 }
 
-}  // namespace
-
-int run_merge(const MergeOptions& options)
+// Every dump read into `dumps`, and listed in `list` for merge_dumps; false
+// after a line on stderr, also when the output is one of them.
+bool read_dumps(const MergeOptions& options, std::vector<CartridgeImage>& dumps,
+                std::vector<const CartridgeImage*>& list)
 {
     const char* output = options.output.c_str();
-    std::vector<CartridgeImage> dumps(options.dumps.size());
-    std::vector<const CartridgeImage*> list;
     for (size_t d = 0; d < options.dumps.size(); ++d) {
         const char* path = options.dumps[d].c_str();
         char error[INPUT_ERROR_BUFFER];
         if (!read_cartridge(path, dumps[d], error))
-            return EXIT_TROUBLE;
+            return false;
         if (same_file(path, output)) {
             std::fprintf(stderr, "%s: is one of the dumps being merged; choose another output\n", output);
-            return EXIT_TROUBLE;
+            return false;
         }
         list.push_back(&dumps[d]);
     }
-    MergeResult result = merge_dumps(list.data(), int(list.size()), cartridge_image, report);
+    return true;
+}
+
+}  // namespace
+
+CLI::App* add_merge_options(CLI::App& app, MergeOptions& options)
+{
+    options = {{}, {}, false};
+    CLI::App* command = app.add_subcommand(
+        "merge", "Merge dumps of one cartridge: each sector from the dump with the best copy of it");
+    command->add_option("-o,--output", options.output, "The merged cartridge to write")
+        ->required()
+        ->type_name("OUT.mdr");
+    command
+        ->add_option("DUMP.mdr", options.dumps,
+                     "The dumps; the one with the most sectors gives the order of the sectors")
+        ->required()
+        ->type_name("");
+    command->add_flag("--force", options.force, FORCE_OUTPUT);
+    command->footer("Example: loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr");
+    return command;
+}
+
+int run_merge(CliState& state, const MergeOptions& options)
+{
+    const char* output = options.output.c_str();
+    std::vector<CartridgeImage> dumps(options.dumps.size());
+    std::vector<const CartridgeImage*> list;
+    if (!read_dumps(options, dumps, list))
+        return EXIT_TROUBLE;
+    const MergeReport& report = state.merge_report;
+    MergeResult result = merge_dumps(list.data(), int(list.size()), state.image, state.merge_report);
     if (result.verdict != MERGE_DONE)
-        return refuse_merge(options, result, dumps);
-    if (!write_new_image_file(output, cartridge_image, options.force))
+        return refuse_merge(state, options, result, dumps);
+    if (!write_new_image_file(state.output, output, state.image, options.force))
         return EXIT_TROUBLE;
     for (int p = 0; p < report.sector_count; ++p)
-        print_position(options, result, p);
+        print_position(options, result, report, p);
     for (int i = 0; i < report.unplaced_count; ++i)
         print_unplaced(options, result, report.unplaced[i]);
     std::printf("%s: merged %d dumps of %d sectors in the order of %s: %d from other dumps, %d without a good copy, "

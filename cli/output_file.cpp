@@ -4,9 +4,6 @@
 
 namespace {
 
-// One for the program: a command writes one cartridge.
-SafeFile image_file;
-
 bool refuse_existing(const char* path)
 {
     std::fprintf(stderr, "%s: exists; --force replaces it\n", path);
@@ -47,13 +44,13 @@ bool commit_output(SafeFile& file, const char* path, bool replace)
     return r.status == IO_OK || write_failed(path, r);
 }
 
-bool write_image_file(const char* path, const CartridgeImage& image, bool replace)
+bool write_image_file(SafeFile& file, const char* path, const CartridgeImage& image, bool replace)
 {
-    return begin_output(image_file, path) && write_output(image_file, path, image.storage, image_byte_count(image)) &&
-           commit_output(image_file, path, replace);
+    return begin_output(file, path) && write_output(file, path, image.storage, image_byte_count(image)) &&
+           commit_output(file, path, replace);
 }
 
-bool write_new_image_file(const char* path, const CartridgeImage& image, bool force)
+bool write_new_image_file(SafeFile& file, const char* path, const CartridgeImage& image, bool force)
 {
-    return output_free(path, force) && write_image_file(path, image, force);
+    return output_free(path, force) && write_image_file(file, path, image, force);
 }

@@ -12,7 +12,7 @@ bool begin_output(SafeFile& file, const char* path, SafeTarget how = SAFE_FOLLOW
 bool write_output(SafeFile& file, const char* path, const void* bytes, int count);
 bool commit_output(SafeFile& file, const char* path, bool replace);
 
-// The MDR file of `image` at `path`, replacing what is there only when `replace`.
-bool write_image_file(const char* path, const CartridgeImage& image, bool replace);
+// The MDR file of `image` at `path`, through `file`, replacing what is there only when `replace`.
+bool write_image_file(SafeFile& file, const char* path, const CartridgeImage& image, bool replace);
 // The same where nothing is yet, or anywhere with `force`.
-bool write_new_image_file(const char* path, const CartridgeImage& image, bool force);
+bool write_new_image_file(SafeFile& file, const char* path, const CartridgeImage& image, bool force);

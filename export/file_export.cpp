@@ -1,4 +1,5 @@
-// Raw and payload export blocks.
+// Raw and payload export blocks, what may be exported how, and the blocks
+// handed to a sink.
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "image/file_header.h"
@@ -50,5 +51,20 @@ int export_size(const CartridgeImage& image, const Catalogue& catalogue, int fil
     int total = 0;
     for (int k = 0; k < chain_length(catalogue, file); ++k)
         total += export_block(image, catalogue, file, k, mode).count;
+    return total;
+}
+
+int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode,
+                      ExportSink sink)
+{
+    int total = 0;
+    for (int k = 0; k < chain_length(catalogue, file); ++k) {
+        ExportBlock block = export_block(image, catalogue, file, k, mode);
+        if (block.count == 0)
+            continue;
+        if (!sink.put(sink.context, block.bytes, block.count))
+            return -1;
+        total += block.count;
+    }
     return total;
 }

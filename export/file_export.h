@@ -42,3 +42,15 @@ ExportVerdict export_verdict(const CartridgeImage& image, const Catalogue& catal
 
 // The sum of every block's count.
 int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode);
+
+// Where an export's bytes go, piece by piece in order: a file being written,
+// standard output. `put` says why it failed itself, then returns false.
+struct ExportSink {
+    bool (*put)(void* context, const uint8_t* bytes, int count);
+    void* context;
+};
+
+// Hands every block of `file` that holds bytes to `sink`, in record order.
+// Returns the bytes handed, or -1 as soon as the sink refused one.
+int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode,
+                      ExportSink sink);

@@ -1,4 +1,5 @@
-// TAP prefix and checksums; the payload blocks are the payload export's.
+// TAP prefix and checksums, and the whole TAP image of a file handed to a
+// sink; the payload blocks are the payload export's.
 #include "export/tap_export.h"
 #include <cstring>
 #include "export/file_export.h"
@@ -51,4 +52,36 @@ uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogu
             checksum ^= block.bytes[i];
     }
     return checksum;
+}
+
+namespace {
+
+// A sink in front of another that keeps the data block's checksum of what passes.
+struct ChecksumSink {
+    ExportSink next;
+    uint8_t checksum;
+};
+
+bool put_summed(void* context, const uint8_t* bytes, int count)
+{
+    ChecksumSink& sum = *static_cast<ChecksumSink*>(context);
+    for (int i = 0; i < count; ++i)
+        sum.checksum ^= bytes[i];
+    return sum.next.put(sum.next.context, bytes, count);
+}
+
+}  // namespace
+
+int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportSink sink)
+{
+    TapPrefix prefix;
+    init_tap_prefix(prefix);
+    fill_tap_prefix(prefix, image, catalogue, file);
+    if (!sink.put(sink.context, prefix.bytes, TAP_PREFIX_SIZE))
+        return -1;
+    ChecksumSink sum = {sink, 0xFF};
+    int payload = put_export_blocks(image, catalogue, file, EXPORT_PAYLOAD, {put_summed, &sum});
+    if (payload < 0 || !sink.put(sink.context, &sum.checksum, 1))
+        return -1;
+    return TAP_PREFIX_SIZE + payload + 1;
 }

@@ -2,6 +2,7 @@
 // data block's length and flag), the payload blocks, one checksum byte. Platform-free.
 #pragma once
 #include <cstdint>
+#include "export/file_export.h"
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
 
@@ -31,3 +32,8 @@ void init_tap_prefix(TapPrefix& prefix);
 void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int file);
 // 0xFF exclusive-or every payload byte: the data block's checksum.
 uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int file);
+
+// The whole TAP image of `file` handed to `sink`: the prefix, the payload
+// blocks that hold bytes, the checksum, the chain read once. Returns the bytes
+// handed, or -1 as soon as the sink refused one.
+int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportSink sink);

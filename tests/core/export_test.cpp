@@ -243,6 +243,86 @@ TEST(TapExport, DataBlockLengthKeepsOnlyTheLow16Bits)
     EXPECT_EQ(prefix.bytes[22], 0x03);
 }
 
+// What a sink was handed, piece by piece; it refuses piece number `refuse_at` (0-based).
+struct Handed {
+    std::vector<std::vector<uint8_t>> pieces;
+    int refuse_at;
+};
+
+bool hand(void* context, const uint8_t* bytes, int count)
+{
+    Handed& handed = *static_cast<Handed*>(context);
+    handed.pieces.emplace_back(bytes, bytes + count);
+    return int(handed.pieces.size()) != handed.refuse_at + 1;
+}
+
+std::vector<uint8_t> joined(const Handed& handed)
+{
+    std::vector<uint8_t> all;
+    for (const std::vector<uint8_t>& piece : handed.pieces)
+        all.insert(all.end(), piece.begin(), piece.end());
+    return all;
+}
+
+// The sinks get what the streams hold, an empty end-of-file record left out,
+// and nothing more once they refused a piece.
+TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
+{
+    struct Case {
+        const char* what;
+        const char* layout;  // for lay_records; null for a 6912-byte CODE file written whole
+        int end_length;
+        int pieces;  // of the payload export, which has no empty ones
+    } cases[] = {
+        {"screen of 14 records", nullptr, 0, 14},
+        {"empty end-of-file record", "01c", 0, 2},
+        {"chain without end of file", "012.e", 100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> contents = spectrum_file(3, 6912, 16384, 0, 0);
+        if (c.layout) {
+            format_cartridge(image, 10);
+            lay_records(image, 0, c.layout, "gap", c.end_length);
+            ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+        } else {
+            cartridge_with(contents, "screen");
+        }
+        for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
+            Handed handed = {{}, -1};
+            int count = put_export_blocks(image, catalogue, 0, mode, {hand, &handed});
+            EXPECT_EQ(joined(handed), stream(0, mode));
+            EXPECT_EQ(count, int(stream(0, mode).size()));
+            EXPECT_EQ(int(handed.pieces.size()), c.pieces);
+        }
+        Handed tap_pieces = {{}, -1};
+        EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &tap_pieces}), int(tap(0).size()));
+        EXPECT_EQ(joined(tap_pieces), tap(0));
+        ASSERT_EQ(int(tap_pieces.pieces.size()), 1 + c.pieces + 1);
+        EXPECT_EQ(tap_pieces.pieces.front().size(), size_t(TAP_PREFIX_SIZE));
+        EXPECT_EQ(tap_pieces.pieces.back().size(), 1u);
+        // Refused at the prefix, inside the payload, at the checksum.
+        for (int refuse_at : {0, 2, c.pieces + 1}) {
+            Handed refused = {{}, refuse_at};
+            EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &refused}), -1);
+            EXPECT_EQ(int(refused.pieces.size()), refuse_at + 1);
+        }
+        Handed refused = {{}, 1};
+        EXPECT_EQ(put_export_blocks(image, catalogue, 0, EXPORT_RAW, {hand, &refused}), -1);
+        EXPECT_EQ(refused.pieces.size(), 2u);
+    }
+}
+
+// The TAP of a whole file, handed over, is the one a Spectrum would save.
+TEST(ExportSink, tap_image_matches_a_hand_built_tap)
+{
+    std::vector<uint8_t> contents = spectrum_file(0, 1300, 23755, 1300, 10);
+    cartridge_with(contents, "prog");
+    Handed handed = {{}, -1};
+    put_tap_image(image, catalogue, 0, {hand, &handed});
+    EXPECT_EQ(joined(handed), expected_tap(contents, "prog", 10));
+}
+
 // Files on a 40-sector cartridge, one per case, each with the given contents size.
 TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its_header)
 {

@@ -42,7 +42,7 @@ BOOL CALLBACK look_at_window(HWND window, LPARAM parameter)
     return FALSE;
 }
 
-// The main window's list view (1005) tells it from a message box captioned "Loopcart".
+// The main window is the dialog with the list view (1005), whatever file its title names.
 constexpr int MAIN_WINDOW_LIST = 1005;
 constexpr int MESSAGE_BOX_TEXT = 0xFFFF;
 
@@ -67,7 +67,7 @@ bool start_program(RunningProgram& program, const std::wstring& exe, const std::
                         folder.empty() ? nullptr : folder.c_str(), &startup, &program.process))
         return false;
     WaitForInputIdle(program.process.hProcess, IDLE_TIMEOUT);
-    wait_until([&] { return (program.main_window = find_dialog(program, L"Loopcart", MAIN_WINDOW_LIST)) != nullptr; });
+    wait_until([&] { return (program.main_window = find_dialog(program, nullptr, MAIN_WINDOW_LIST)) != nullptr; });
     return program.main_window != nullptr;
 }
 

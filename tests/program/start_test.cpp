@@ -74,6 +74,9 @@ TEST(StartedWithACartridge, opens_it_as_open_would)
     EXPECT_EQ(s.path, sample("healthy.mdr"));
     EXPECT_EQ(s.cartridge, L"DEMO      ");
     EXPECT_EQ(s.rows, 6);
+    wchar_t title[64] = {};
+    GetWindowTextW(program.main_window, title, 64);
+    EXPECT_STREQ(title, L"healthy.mdr - Loopcart");
     EXPECT_EQ(close_program(program), 0);
 }
 

@@ -50,7 +50,7 @@ Files make_files()
 }
 
 // What the user answers, as a script: the question, then whatever the answer leads to.
-void script_answer(Answer answer, const Files& f)
+void script_answer(Answer answer)
 {
     switch (answer) {
     case YES_SAVED:
@@ -118,7 +118,7 @@ TEST_F(UnsavedChangesTest, each_command_asks_first_and_each_answer_does_what_it_
             const std::vector<uint8_t> changed = image_bytes();
             const std::vector<uint8_t> on_disk = read_file_bytes(f.loaded);
 
-            script_answer(answer, f);
+            script_answer(answer);
             if (command == OPEN && goes_on(answer))
                 answer_file_dialog(f.other);
             // Another program holding the file makes the save fail.
@@ -185,7 +185,7 @@ TEST_F(UnsavedChangesTest, a_change_to_no_loaded_file_asks_about_untitled)
         click(main_window.write_protected_label, 3, 3);
         ASSERT_TRUE(image_modified);
         Files f = make_files();
-        script_answer(answer, f);
+        script_answer(answer);
         if (answer == YES_SAVED)
             answer_file_dialog(f.saved);
         EXPECT_EQ(run_command(CLOSE, f), answer == YES_SAVED);

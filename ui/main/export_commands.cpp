@@ -4,6 +4,7 @@
 // refused with a box before any dialog.
 #include "ui/main/export_commands.h"
 #include <cstdio>
+#include "export/tap_export.h"
 #include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 #include "ui/main/save_command.h"
@@ -13,17 +14,11 @@ namespace {
 const char TAP_FILTER[] = "TAP files\0*.TAP\0";
 constexpr int TOO_BIG_TEXT_BUFFER = 192;
 
-// Writes the file's blocks after whatever `write` already holds; false once a write failed.
-bool write_records(SafeWrite& write, int file, ExportMode mode)
+// The sink of put_export_blocks and put_tap_image: one write per block; a
+// failed one has shown its box and removed the temporary.
+bool put_block(void* context, const uint8_t* bytes, int count)
 {
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock block = export_block(cartridge_image, catalogue, file, k, mode);
-        if (block.count == 0)
-            continue;
-        if (!write_safe_block(write, block.bytes, DWORD(block.count)))
-            return false;
-    }
-    return true;
+    return write_safe_block(*static_cast<SafeWrite*>(context), bytes, DWORD(count));
 }
 
 }  // namespace
@@ -33,7 +28,7 @@ void export_file_data(int file, ExportMode mode)
     SafeWrite write;
     if (!begin_save(write, main_window.main_dialog, nullptr, nullptr))
         return;
-    if (write_records(write, file, mode))
+    if (put_export_blocks(cartridge_image, catalogue, file, mode, {put_block, &write}) >= 0)
         commit_safe_write(write);
 }
 
@@ -52,13 +47,6 @@ void export_tap(int file)
     SafeWrite write;
     if (!begin_save(write, main_window.main_dialog, TAP_FILTER, "tap"))
         return;
-    fill_tap_prefix(tap_prefix, cartridge_image, catalogue, file);
-    uint8_t checksum = tap_data_checksum(cartridge_image, catalogue, file);
-    if (!write_safe_block(write, tap_prefix.bytes, TAP_PREFIX_SIZE))
-        return;
-    if (!write_records(write, file, EXPORT_PAYLOAD))
-        return;
-    if (!write_safe_block(write, &checksum, 1))
-        return;
-    commit_safe_write(write);
+    if (put_tap_image(cartridge_image, catalogue, file, {put_block, &write}) >= 0)
+        commit_safe_write(write);
 }

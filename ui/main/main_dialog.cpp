@@ -178,7 +178,6 @@ void drop_files(HDROP drop)
 
 void prepare_main_window(HINSTANCE instance)
 {
-    init_tap_prefix(tap_prefix);
     main_window.instance = instance;
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof(INITCOMMONCONTROLSEX);

@@ -22,7 +22,6 @@ MainWindow main_window = {};
 HFONT map_label_font = nullptr;
 HFONT grid_font = nullptr;
 WNDPROC grid_list_procedure = nullptr;
-TapPrefix tap_prefix;
 char name_text[NAME_TEXT_BUFFER];
 
 void reset_program_state()
@@ -52,6 +51,5 @@ void reset_program_state()
         DeleteObject(grid_font);
     grid_font = nullptr;
     grid_list_procedure = nullptr;
-    std::memset(&tap_prefix, 0, sizeof tap_prefix);
     std::memset(name_text, 0, sizeof name_text);
 }

@@ -5,7 +5,6 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "export/tap_export.h"
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
@@ -84,8 +83,6 @@ extern HFONT map_label_font;
 extern HFONT grid_font;
 // The list box's own window procedure, which the grid hands on to.
 extern WNDPROC grid_list_procedure;
-// Its constant bytes are written at start-up; each TAP export fills the rest.
-extern TapPrefix tap_prefix;
 // The one output buffer of format_spectrum_name for window texts: each
 // caller hands the text to its control before the next call.
 extern char name_text[NAME_TEXT_BUFFER];
