@@ -1,6 +1,9 @@
 /* Dialog and control ids, shared by the resource script and the program. */
 #pragma once
 
+// The program's icon: the lowest icon id, so the one Explorer shows for loopcart.exe.
+#define IDI_LOOPCART 1
+
 #define IDD_MAIN 1000
 #define IDC_OPEN 1001
 #define IDC_SAVE 1002
@@ -39,6 +42,9 @@
 #define IDR_CATALOGUE_MENU 1100
 #define IDM_RENAME 1040
 #define IDM_DELETE 1041
+// "About Loopcart..." in the main window's system menu: below 0xF000 with the low four
+// bits clear, as WM_SYSCOMMAND ids must be.
+#define IDM_ABOUT 0x0FF0
 
 #define IDD_RENAME 3000
 #define IDC_RENAME_TEXT 3001

@@ -11,6 +11,7 @@
 #include "ui/main/program_state.h"
 #include "ui/main/safe_write.h"
 #include "ui/main/save_command.h"
+#include "ui/main/window_icon.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ BOOL initialise_data_window(HWND dialog)
     data_window.ok_button = GetDlgItem(dialog, IDOK);
     data_window.hide_checksum_box = GetDlgItem(dialog, IDC_HIDE_CHECKSUM);
     data_window.status_line = GetDlgItem(dialog, IDC_CHECKSUM_STATUS);
+    show_program_icon(dialog);
     open_grid(hex_grid);
     attach_grid(data_window.list_box);
     RECT client;

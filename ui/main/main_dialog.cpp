@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "text/file_path.h"
 #include "ui/editor/data_window.h"
+#include "ui/main/about_box.h"
 #include "ui/main/catalogue_list.h"
 #include "ui/main/catalogue_menu.h"
 #include "ui/main/details_panel.h"
@@ -19,6 +20,7 @@
 #include "ui/main/system_library.h"
 #include "ui/main/tap_files.h"
 #include "ui/main/unsaved_changes.h"
+#include "ui/main/window_icon.h"
 #include "ui/main/write_protect_command.h"
 
 namespace {
@@ -82,6 +84,8 @@ void keep_control_handles(HWND dialog)
 INT_PTR initialise_dialog(HWND dialog)
 {
     keep_control_handles(dialog);
+    show_program_icon(dialog);
+    add_about_item(dialog);
     if (!create_sector_map(dialog)) {
         PostQuitMessage(0);
         return TRUE;
@@ -209,6 +213,8 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     case WM_COMMAND:
         return command(wparam);
+    case WM_SYSCOMMAND:
+        return about_command(wparam);
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
     case WM_DROPFILES:

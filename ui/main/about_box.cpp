@@ -1,0 +1,33 @@
+// The About box: a message box owned by the main window with the program's icon and the
+// text of about_box_model.cpp, opened from the system menu.
+#include "ui/main/about_box.h"
+#include <string>
+#include "loopcart_version.h"
+#include "resources/resource_ids.h"
+#include "ui/main/about_box_model.h"
+#include "ui/main/program_state.h"
+
+void add_about_item(HWND dialog)
+{
+    HMENU menu = GetSystemMenu(dialog, FALSE);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, IDM_ABOUT, ABOUT_ITEM_TEXT);
+}
+
+bool about_command(WPARAM wparam)
+{
+    // The system uses the low four bits of its own commands.
+    if ((wparam & 0xFFF0) != IDM_ABOUT)
+        return false;
+    const std::string text = about_text({LOOPCART_VERSION, LOOPCART_LICENCE, LOOPCART_COPYRIGHT});
+    MSGBOXPARAMSA box = {};
+    box.cbSize = sizeof box;
+    box.hwndOwner = main_window.main_dialog;
+    box.hInstance = main_window.instance;
+    box.lpszText = text.c_str();
+    box.lpszCaption = ABOUT_CAPTION;
+    box.dwStyle = MB_OK | MB_USERICON;
+    box.lpszIcon = MAKEINTRESOURCEA(IDI_LOOPCART);
+    MessageBoxIndirectA(&box);
+    return true;
+}
