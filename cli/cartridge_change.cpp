@@ -6,10 +6,10 @@
 #include "cli/output_file.h"
 #include "image/cartridge_summary.h"
 
-bool load_cartridge_to_change(CliState& state, const ChangeOptions& options)
+bool load_image_to_change(CliState& state, const ChangeOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
-    return load_cartridge(state, options.cartridge.c_str(), error);
+    return load_image(state, options.cartridge.c_str(), error);
 }
 
 int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include "io/file_io.h"
 
-bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
+bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
 {
     IoResult read = read_cartridge_file(path, image);
     switch (read.status) {
@@ -30,9 +30,9 @@ bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT
     return false;
 }
 
-bool load_cartridge(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])
+bool load_image(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])
 {
-    if (!read_cartridge(path, state.image, error))
+    if (!read_image(path, state.image, error))
         return false;
     build_catalogue_tables(state.image, state.catalogue);
     return true;

@@ -7,9 +7,9 @@ constexpr int INPUT_ERROR_BUFFER = 320;
 
 // Reads `path` into `image`. On failure writes "<path>: <reason>" on
 // stderr, leaves the reason in `error` and returns false.
-bool read_cartridge(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER]);
-// read_cartridge into state.image, then state.catalogue built for it.
-bool load_cartridge(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER]);
+bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER]);
+// read_image into state.image, then state.catalogue built for it.
+bool load_image(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER]);
 
 // True when some sector has a valid header.
 inline bool cartridge_named(const Catalogue& catalogue) { return catalogue.name_sector >= 0; }

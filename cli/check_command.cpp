@@ -45,12 +45,12 @@ void print_bad_sector(const CliState& state, const char* path, int sector)
     std::putchar('\n');
 }
 
-void print_damaged_entry(CliState& state, const char* path, int file)
+void print_damaged_entry(CliState& state, const char* path, int entry)
 {
     std::printf("%s: ", path);
-    put_entry_label(stdout, state, file);
+    put_entry_label(stdout, state, entry);
     std::fputs(" damaged: ", stdout);
-    put_damage_reasons(stdout, state, file);
+    put_damage_reasons(stdout, state, entry);
     std::putchar('\n');
 }
 

@@ -22,7 +22,7 @@ int each_cartridge(CliState& state, const std::vector<std::string>& files, bool 
         const char* path = file.c_str();
         char error[INPUT_ERROR_BUFFER];
         int result = EXIT_TROUBLE;
-        if (load_cartridge(state, path, error))
+        if (load_image(state, path, error))
             result = visit(path, array);
         else if (json)
             put_json_element(array, json_file_error(path, error));

@@ -11,11 +11,11 @@ const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER])
     return text;
 }
 
-const char* entry_label(const CliState& state, int file, char (&text)[ENTRY_LABEL_BUFFER])
+const char* entry_label(const CliState& state, int entry, char (&text)[ENTRY_LABEL_BUFFER])
 {
     char name[QUOTED_NAME_BUFFER];
-    std::snprintf(text, sizeof text, "#%d %s", file + 1,
-                  quoted_name(entry_name(state.image, state.catalogue, file), name));
+    std::snprintf(text, sizeof text, "#%d %s", entry + 1,
+                  quoted_name(entry_name(state.image, state.catalogue, entry), name));
     return text;
 }
 
@@ -25,16 +25,16 @@ void put_quoted_name(FILE* out, const uint8_t* name)
     std::fputs(quoted_name(name, text), out);
 }
 
-void put_entry_label(FILE* out, const CliState& state, int file)
+void put_entry_label(FILE* out, const CliState& state, int entry)
 {
     char text[ENTRY_LABEL_BUFFER];
-    std::fputs(entry_label(state, file, text), out);
+    std::fputs(entry_label(state, entry, text), out);
 }
 
-void put_damage_reasons(FILE* out, CliState& state, int file)
+void put_damage_reasons(FILE* out, CliState& state, int entry)
 {
     const DamageReasons& reasons = state.damage_reasons;
-    find_damage_reasons(state.image, state.catalogue, file, state.damage_reasons);
+    find_damage_reasons(state.image, state.catalogue, entry, state.damage_reasons);
     for (int i = 0; i < reasons.count; ++i) {
         char text[DAMAGE_TEXT_BUFFER];
         std::fprintf(out, "%s%s", i ? "; " : "", damage_reason_text(reasons.reasons[i], text));

@@ -12,12 +12,12 @@ constexpr int ENTRY_LABEL_BUFFER = 16 + QUOTED_NAME_BUFFER;  // "#254 " and the 
 
 const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER]);
 // "#N" with the 1-based catalogue index that list shows and export takes, then the quoted name.
-const char* entry_label(const CliState& state, int file, char (&text)[ENTRY_LABEL_BUFFER]);
+const char* entry_label(const CliState& state, int entry, char (&text)[ENTRY_LABEL_BUFFER]);
 
 void put_quoted_name(FILE* out, const uint8_t* name);
-void put_entry_label(FILE* out, const CliState& state, int file);
+void put_entry_label(FILE* out, const CliState& state, int entry);
 // The entry's damage reasons, found into state.damage_reasons, joined by "; ".
-void put_damage_reasons(FILE* out, CliState& state, int file);
+void put_damage_reasons(FILE* out, CliState& state, int entry);
 // ", 1 FORMAT mark" after a count of bad sectors; nothing when there is none,
 // so a cartridge without one reads as it always has.
 void put_format_marks(FILE* out, int marks);

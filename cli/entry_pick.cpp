@@ -18,10 +18,10 @@ int typed_index(const char* text)
 
 }  // namespace
 
-bool entry_typed(const CliState& state, const char* typed, int file)
+bool entry_typed(const CliState& state, const char* typed, int entry)
 {
     int index = typed_index(typed);
-    return index >= 0 ? file + 1 == index : name_matches(entry_name(state.image, state.catalogue, file), typed);
+    return index >= 0 ? entry + 1 == index : name_matches(entry_name(state.image, state.catalogue, entry), typed);
 }
 
 void report_no_entry(const CliState& state, const char* path, const char* typed)

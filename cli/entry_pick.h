@@ -3,8 +3,8 @@
 #pragma once
 #include "cli/cli_state.h"
 
-// True when `typed` picks catalogue entry `file`.
-bool entry_typed(const CliState& state, const char* typed, int file);
+// True when `typed` picks catalogue entry `entry`.
+bool entry_typed(const CliState& state, const char* typed, int entry);
 // "<path>: no entry ..." on stderr, for a `typed` that picks nothing.
 void report_no_entry(const CliState& state, const char* path, const char* typed);
 // The one entry `typed` picks, or -1 after a line on stderr: it picks none,

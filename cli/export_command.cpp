@@ -38,11 +38,11 @@ ExportForm form_of(ExportKind kind)
 
 const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
 
-// Why `file` does not go out as `kind`: "is a stream: streams cannot go into a TAP".
-void put_reason(CliState& state, int file, ExportVerdict verdict, ExportKind kind)
+// Why `entry` does not go out as `kind`: "is a stream: streams cannot go into a TAP".
+void put_reason(CliState& state, int entry, ExportVerdict verdict, ExportKind kind)
 {
     const Catalogue& catalogue = state.catalogue;
-    const uint8_t* first = sector_at(state.image, first_sector(catalogue, file));
+    const uint8_t* first = sector_at(state.image, first_sector(catalogue, entry));
     switch (verdict) {
     case EXPORT_STREAM:
         std::fprintf(stderr, "is a stream: streams cannot go into %s", kind_words(kind));
@@ -51,19 +51,19 @@ void put_reason(CliState& state, int file, ExportVerdict verdict, ExportKind kin
         if (record_number(first) != 0)
             std::fprintf(stderr, "has no file header: it starts at record %d", record_number(first));
         else
-            std::fprintf(stderr, "has no file header: it holds %d byte%s", int(catalogue.entries[file].file_size),
-                         catalogue.entries[file].file_size == 1 ? "" : "s");
+            std::fprintf(stderr, "has no file header: it holds %d byte%s", int(catalogue.entries[entry].file_size),
+                         catalogue.entries[entry].file_size == 1 ? "" : "s");
         break;
     case EXPORT_NOTHING_AFTER_HEADER:
         std::fprintf(stderr, "holds nothing after its file header: it cannot go into %s", kind_words(kind));
         break;
     case EXPORT_TOO_BIG_FOR_TAP:
         std::fprintf(stderr, "is too big for a TAP: %d bytes after its file header, a TAP block holds %d at most",
-                     export_size(state.image, catalogue, file, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
+                     export_size(state.image, catalogue, entry, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
         break;
     case EXPORT_DAMAGED:
         std::fputs("is damaged: ", stderr);
-        put_damage_reasons(stderr, state, file);
+        put_damage_reasons(stderr, state, entry);
         break;
     case EXPORTABLE:
     case EXPORT_NO_ENTRY:
@@ -91,28 +91,28 @@ const char* taken_by(ExportVerdict verdict)
 }
 
 // "<path>: <before>#N "name" <reason>", then "; <option>" when `hinted`.
-void report_entry(CliState& state, const char* path, const char* before, int file, ExportVerdict verdict,
+void report_entry(CliState& state, const char* path, const char* before, int entry, ExportVerdict verdict,
                   ExportKind kind, bool hinted)
 {
     std::fprintf(stderr, "%s: %s", path, before);
-    put_entry_label(stderr, state, file);
+    put_entry_label(stderr, state, entry);
     std::fputc(' ', stderr);
-    put_reason(state, file, verdict, kind);
+    put_reason(state, entry, verdict, kind);
     if (hinted)
         std::fprintf(stderr, "; %s", taken_by(verdict));
     std::fputc('\n', stderr);
 }
 
-// Picks `file` when export_verdict lets it go out as asked; else says why
+// Picks `entry` when payload_exportable lets it go out as asked; else says why
 // after "<path>: <before>" and returns the verdict.
-ExportVerdict pick(CliState& state, const char* path, const char* before, const ExportOptions& options, int file,
+ExportVerdict pick(CliState& state, const char* path, const char* before, const ExportOptions& options, int entry,
                    Picks& picks)
 {
-    ExportVerdict verdict = export_verdict(state.image, state.catalogue, file, form_of(options.kind), options.damaged);
+    ExportVerdict verdict = payload_exportable(state.image, state.catalogue, entry, form_of(options.kind), options.damaged);
     if (verdict == EXPORTABLE)
-        picks.picked[file] = true;
+        picks.picked[entry] = true;
     else
-        report_entry(state, path, before, file, verdict, options.kind, true);
+        report_entry(state, path, before, entry, verdict, options.kind, true);
     return verdict;
 }
 
@@ -296,13 +296,13 @@ void report_nothing_to_export(const Catalogue& catalogue, const char* path)
     std::fprintf(stderr, "%s: nothing to export: %s\n", path, why);
 }
 
-// A picked entry passed every other check of export_verdict: damage is all
+// A picked entry passed every other check of payload_exportable: damage is all
 // that is left to warn of.
 void warn_of_damage(CliState& state, const char* path, const ExportOptions& options, Picks& picks)
 {
     for (int k = 0; k < state.catalogue.file_count; ++k) {
         if (picks.picked[k] &&
-            export_verdict(state.image, state.catalogue, k, form_of(options.kind), false) == EXPORT_DAMAGED) {
+            payload_exportable(state.image, state.catalogue, k, form_of(options.kind), false) == EXPORT_DAMAGED) {
             report_entry(state, path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
             picks.damage = true;
         }
@@ -355,7 +355,7 @@ int run_export(CliState& state, const ExportOptions& options)
 {
     const char* path = options.cartridge.c_str();
     char error[INPUT_ERROR_BUFFER];
-    if (!load_cartridge(state, path, error))
+    if (!load_image(state, path, error))
         return EXIT_TROUBLE;
     Picks picks = {};
     if (options.names.empty())

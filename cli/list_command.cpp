@@ -26,11 +26,11 @@ void order_entries(const CliState& state, CatalogueSort sort, int (&order)[CARTR
     });
 }
 
-const uint8_t* file_header_of(const CliState& state, int file)
+const uint8_t* file_header_of(const CliState& state, int entry)
 {
-    if (!has_file_header(state.image, state.catalogue, file))
+    if (!has_file_header(state.image, state.catalogue, entry))
         return nullptr;
-    return sector_data(sector_at(state.image, first_sector(state.catalogue, file)));
+    return sector_data(sector_at(state.image, first_sector(state.catalogue, entry)));
 }
 
 void print_cartridge_line(const CliState& state, const char* path, const CartridgeSummary& s)
@@ -47,21 +47,21 @@ void print_cartridge_line(const CliState& state, const char* path, const Cartrid
     std::printf(", %s\n", protection);
 }
 
-void print_entry_line(const CliState& state, int file)
+void print_entry_line(const CliState& state, int entry)
 {
     char number[16];
-    std::snprintf(number, sizeof number, "#%d", file + 1);
-    std::printf("%6s %c %c ", number, damage_mark(state.image, state.catalogue, file),
-                kind_letter(state.image, state.catalogue, file));
-    const uint8_t* name = entry_name(state.image, state.catalogue, file);
+    std::snprintf(number, sizeof number, "#%d", entry + 1);
+    std::printf("%6s %c %c ", number, damage_mark(state.image, state.catalogue, entry),
+                kind_letter(state.image, state.catalogue, entry));
+    const uint8_t* name = entry_name(state.image, state.catalogue, entry);
     put_quoted_name(stdout, name);
     char text[NAME_TEXT_BUFFER];
     int columns = int(std::strlen(format_spectrum_name(name, text)));
     std::printf("%*s", columns < NAME_COLUMNS ? NAME_COLUMNS - columns : 0, "");
-    int records = chain_length(state.catalogue, file);
-    std::printf(" %6d bytes %3d record%s", int(state.catalogue.entries[file].file_size), records,
+    int records = chain_length(state.catalogue, entry);
+    std::printf(" %6d bytes %3d record%s", int(state.catalogue.entries[entry].file_size), records,
                 records == 1 ? "" : "s");
-    if (const uint8_t* header = file_header_of(state, file)) {
+    if (const uint8_t* header = file_header_of(state, entry)) {
         char description[FILE_HEADER_TEXT_BUFFER];
         std::printf("%s%s", records == 1 ? "   " : "  ", describe_file_header(header, description));
     }
@@ -109,16 +109,16 @@ nlohmann::ordered_json cartridge_json(const CliState& state, const char* path, c
     j["write_protected"] = write_protect(image) != 0;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int i = 0; i < catalogue.file_count; ++i) {
-        int file = order[i];
+        int entry = order[i];
         entries.push_back({
-            {"index", file + 1},
-            {"name", format_spectrum_name_utf8(entry_name(image, catalogue, file), utf8)},
-            {"kind", file_kind_is_file(image, catalogue, file) ? "file" : "stream"},
-            {"damaged", damaged(image, catalogue, file)},
-            {"size", catalogue.entries[file].file_size},
-            {"records", chain_length(catalogue, file)},
-            {"first_record", record_number(sector_at(image, first_sector(catalogue, file)))},
-            {"file_header", file_header_json(file_header_of(state, file))},
+            {"index", entry + 1},
+            {"name", format_spectrum_name_utf8(entry_name(image, catalogue, entry), utf8)},
+            {"kind", file_kind_is_file(image, catalogue, entry) ? "file" : "stream"},
+            {"damaged", damaged(image, catalogue, entry)},
+            {"size", catalogue.entries[entry].file_size},
+            {"records", chain_length(catalogue, entry)},
+            {"first_record", record_number(sector_at(image, first_sector(catalogue, entry)))},
+            {"file_header", file_header_json(file_header_of(state, entry))},
         });
     }
     j["entries"] = std::move(entries);

@@ -106,7 +106,7 @@ bool read_dumps(const MergeOptions& options, std::vector<CartridgeImage>& dumps,
     for (size_t d = 0; d < options.dumps.size(); ++d) {
         const char* path = options.dumps[d].c_str();
         char error[INPUT_ERROR_BUFFER];
-        if (!read_cartridge(path, dumps[d], error))
+        if (!read_image(path, dumps[d], error))
             return false;
         if (same_file(path, output)) {
             std::fprintf(stderr, "%s: is one of the dumps being merged; choose another output\n", output);

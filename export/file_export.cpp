@@ -1,7 +1,6 @@
 // Raw and payload export blocks, what may be exported how, and the blocks
 // handed to a sink.
 #include "export/file_export.h"
-#include "export/tap_export.h"
 #include "image/file_header.h"
 
 int record_data_count(const uint8_t* sector)
@@ -12,29 +11,29 @@ int record_data_count(const uint8_t* sector)
     return length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE;
 }
 
-ExportVerdict export_verdict(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportForm form,
+ExportVerdict payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportForm form,
                              bool damaged_too)
 {
-    if (file < 0 || file >= catalogue.file_count)
+    if (entry < 0 || entry >= catalogue.file_count)
         return EXPORT_NO_ENTRY;
     if (form != EXPORT_AS_RAW) {
-        if (!file_kind_is_file(image, catalogue, file))
+        if (!file_kind_is_file(image, catalogue, entry))
             return EXPORT_STREAM;
-        if (!has_file_header(image, catalogue, file))
+        if (!has_file_header(image, catalogue, entry))
             return EXPORT_NO_FILE_HEADER;
-        const int payload = catalogue.entries[file].file_size - FILE_HEADER_SIZE;
+        const int payload = catalogue.entries[entry].file_size - FILE_HEADER_SIZE;
         if (payload == 0)
             return EXPORT_NOTHING_AFTER_HEADER;
         if (form == EXPORT_AS_TAP && payload > TAP_PAYLOAD_MAX)
             return EXPORT_TOO_BIG_FOR_TAP;
     }
-    return damaged_too || !damaged(image, catalogue, file) ? EXPORTABLE : EXPORT_DAMAGED;
+    return damaged_too || !damaged(image, catalogue, entry) ? EXPORTABLE : EXPORT_DAMAGED;
 }
 
-ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
+ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int entry, int position,
                          ExportMode mode)
 {
-    const uint8_t* sector = sector_at(image, chain_sector(catalogue, file, position));
+    const uint8_t* sector = sector_at(image, chain_sector(catalogue, entry, position));
     ExportBlock block{sector_data(sector), record_data_count(sector)};
     if (position == 0 && mode == EXPORT_PAYLOAD) {
         // The payload starts after the FileHeader. An end-of-file record shorter
@@ -46,20 +45,20 @@ ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue
     return block;
 }
 
-int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode)
+int export_size(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportMode mode)
 {
     int total = 0;
-    for (int k = 0; k < chain_length(catalogue, file); ++k)
-        total += export_block(image, catalogue, file, k, mode).count;
+    for (int k = 0; k < chain_length(catalogue, entry); ++k)
+        total += export_block(image, catalogue, entry, k, mode).count;
     return total;
 }
 
-int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode,
+int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportMode mode,
                       ExportSink sink)
 {
     int total = 0;
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock block = export_block(image, catalogue, file, k, mode);
+    for (int k = 0; k < chain_length(catalogue, entry); ++k) {
+        ExportBlock block = export_block(image, catalogue, entry, k, mode);
         if (block.count == 0)
             continue;
         if (!sink.put(sink.context, block.bytes, block.count))

@@ -15,9 +15,12 @@ struct ExportBlock {
     int count;  // may be 0: an empty end-of-file record adds nothing
 };
 
-// What record `position` (0 = the chain's first) of `file` contributes.
-ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int file, int position,
+// What record `position` (0 = the chain's first) of `entry` contributes.
+ExportBlock export_block(const CartridgeImage& image, const Catalogue& catalogue, int entry, int position,
                          ExportMode mode);
+
+// A TAP block's length field is 16 bits and counts the flag and the checksum too.
+constexpr int TAP_PAYLOAD_MAX = 0xFFFF - 2;
 
 // What an entry is written as: its records as stored, its payload, or a TAP.
 enum ExportForm { EXPORT_AS_RAW, EXPORT_AS_PAYLOAD, EXPORT_AS_TAP };
@@ -37,11 +40,11 @@ enum ExportVerdict {
 };
 
 // The reasons in the order above: damage comes last, as the one a caller may overrule.
-ExportVerdict export_verdict(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportForm form,
+ExportVerdict payload_exportable(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportForm form,
                              bool damaged_too);
 
 // The sum of every block's count.
-int export_size(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode);
+int export_size(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportMode mode);
 
 // Where an export's bytes go, piece by piece in order: a file being written,
 // standard output. `put` says why it failed itself, then returns false.
@@ -50,7 +53,7 @@ struct ExportSink {
     void* context;
 };
 
-// Hands every block of `file` that holds bytes to `sink`, in record order.
+// Hands every block of `entry` that holds bytes to `sink`, in record order.
 // Returns the bytes handed, or -1 as soon as the sink refused one.
-int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode,
+int put_export_blocks(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportMode mode,
                       ExportSink sink);

@@ -13,9 +13,9 @@ void init_tap_prefix(TapPrefix& prefix)
     prefix.bytes[TAP_DATA_FLAG] = 0xFF;
 }
 
-void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int file)
+void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
-    const uint8_t* first = sector_at(image, first_sector(catalogue, file));
+    const uint8_t* first = sector_at(image, first_sector(catalogue, entry));
     const uint8_t* header = sector_data(first);
     uint8_t* p = prefix.bytes;
     p[TAP_TYPE] = header[FILE_TYPE];
@@ -38,16 +38,16 @@ void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catal
         checksum ^= p[i];
     p[TAP_HEADER_CHECKSUM] = checksum;
 
-    uint32_t data_length = uint32_t(catalogue.entries[file].file_size - 7);
+    uint32_t data_length = uint32_t(catalogue.entries[entry].file_size - 7);
     p[TAP_DATA_BLOCK_LENGTH] = uint8_t(data_length & 0xFF);
     p[TAP_DATA_BLOCK_LENGTH + 1] = uint8_t((data_length >> 8) & 0xFF);
 }
 
-uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int file)
+uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
     uint8_t checksum = 0xFF;
-    for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock block = export_block(image, catalogue, file, k, EXPORT_PAYLOAD);
+    for (int k = 0; k < chain_length(catalogue, entry); ++k) {
+        ExportBlock block = export_block(image, catalogue, entry, k, EXPORT_PAYLOAD);
         for (int i = 0; i < block.count; ++i)
             checksum ^= block.bytes[i];
     }
@@ -72,15 +72,15 @@ bool put_summed(void* context, const uint8_t* bytes, int count)
 
 }  // namespace
 
-int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportSink sink)
+int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportSink sink)
 {
     TapPrefix prefix;
     init_tap_prefix(prefix);
-    fill_tap_prefix(prefix, image, catalogue, file);
+    fill_tap_prefix(prefix, image, catalogue, entry);
     if (!sink.put(sink.context, prefix.bytes, TAP_PREFIX_SIZE))
         return -1;
     ChecksumSink sum = {sink, 0xFF};
-    int payload = put_export_blocks(image, catalogue, file, EXPORT_PAYLOAD, {put_summed, &sum});
+    int payload = put_export_blocks(image, catalogue, entry, EXPORT_PAYLOAD, {put_summed, &sum});
     if (payload < 0 || !sink.put(sink.context, &sum.checksum, 1))
         return -1;
     return TAP_PREFIX_SIZE + payload + 1;

@@ -7,8 +7,6 @@
 #include "image/catalogue.h"
 
 constexpr int TAP_PREFIX_SIZE = 24;
-// A block's length field is 16 bits and counts the flag and the checksum too.
-constexpr int TAP_PAYLOAD_MAX = 0xFFFF - 2;
 
 // Offsets within the TapPrefix.
 constexpr int TAP_HEADER_BLOCK_LENGTH = 0;
@@ -28,12 +26,12 @@ struct TapPrefix {
 
 // The constant bytes: header block length 19, header flag 0x00, data flag 0xFF.
 void init_tap_prefix(TapPrefix& prefix);
-// The variable bytes for `file`, from its name, FileHeader and size.
-void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int file);
+// The variable bytes for `entry`, from its name, FileHeader and size.
+void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int entry);
 // 0xFF exclusive-or every payload byte: the data block's checksum.
-uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int file);
+uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int entry);
 
-// The whole TAP image of `file` handed to `sink`: the prefix, the payload
+// The whole TAP image of `entry` handed to `sink`: the prefix, the payload
 // blocks that hold bytes, the checksum, the chain read once. Returns the bytes
 // handed, or -1 as soon as the sink refused one.
-int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportSink sink);
+int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportSink sink);

@@ -36,7 +36,7 @@ TEST(CommandLineRoundTrip, every_exportable_file_comes_back_as_the_same_tap)
         ScratchFolder scratch;
         std::vector<std::string> picked;
         for (int k = 0; k < catalogue.file_count; ++k) {
-            if (export_verdict(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
             const std::string number = "#" + std::to_string(k + 1);
             const int stated = file_length(sector_data(sector_at(image, first_sector(catalogue, k))));

@@ -73,9 +73,9 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
         std::vector<int> exportable;
         std::vector<int> payloads;
         for (int k = 0; k < catalogue.file_count; ++k) {
-            if (export_verdict(image, catalogue, k, EXPORT_AS_TAP, true) == EXPORTABLE)
+            if (payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) == EXPORTABLE)
                 exportable.push_back(k);
-            if (export_verdict(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE)
+            if (payload_exportable(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE)
                 payloads.push_back(k);
         }
 
@@ -102,7 +102,7 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
             EXPECT_EQ(folder_names(folder).size(), expected);
             for (const auto& [k, path] : files) {
                 EXPECT_TRUE(mode == EXPORT_RAW ||
-                            export_verdict(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE) << k;
+                            payload_exportable(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE) << k;
                 EXPECT_EQ(read_whole_file(path), export_stream(image, catalogue, k, mode)) << path;
             }
         }

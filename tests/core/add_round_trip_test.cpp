@@ -40,7 +40,7 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
         // All of a cartridge's TAPs in one call, so that each file goes on from the last.
         std::vector<Bytes> taps;
         for (int e = 0; e < source_catalogue.file_count; ++e) {
-            if (export_verdict(source, source_catalogue, e, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (payload_exportable(source, source_catalogue, e, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
             Bytes tap = tap_stream(source, source_catalogue, e);
             // A file missing records exports a header whose length its data
@@ -76,7 +76,7 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
             const int e = entry_named(copy, copy_catalogue, entries[i].name);
             ASSERT_GE(e, 0);
             EXPECT_FALSE(damaged(copy, copy_catalogue, e));
-            ASSERT_EQ(export_verdict(copy, copy_catalogue, e, EXPORT_AS_TAP, true), EXPORTABLE);
+            ASSERT_EQ(payload_exportable(copy, copy_catalogue, e, EXPORT_AS_TAP, true), EXPORTABLE);
             EXPECT_EQ(autostart_normalised(tap_stream(copy, copy_catalogue, e)), autostart_normalised(taps[i]));
             ++files_checked;
         }

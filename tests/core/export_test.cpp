@@ -350,16 +350,16 @@ TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its
         EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size);
         EXPECT_EQ(has_file_header(image, catalogue, k), cases[k].has_header);
         for (ExportForm form : {EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
-            EXPECT_EQ(export_verdict(image, catalogue, k, form, false), cases[k].verdict) << form;
-        EXPECT_EQ(export_verdict(image, catalogue, k, EXPORT_AS_RAW, false), EXPORTABLE);
+            EXPECT_EQ(payload_exportable(image, catalogue, k, form, false), cases[k].verdict) << form;
+        EXPECT_EQ(payload_exportable(image, catalogue, k, EXPORT_AS_RAW, false), EXPORTABLE);
     }
     EXPECT_GT(catalogue.entries[case_count].file_size, 9);
     EXPECT_FALSE(has_file_header(image, catalogue, case_count));
-    EXPECT_EQ(export_verdict(image, catalogue, case_count, EXPORT_AS_TAP, true), EXPORT_NO_FILE_HEADER);
+    EXPECT_EQ(payload_exportable(image, catalogue, case_count, EXPORT_AS_TAP, true), EXPORT_NO_FILE_HEADER);
     for (int file : {-1, case_count + 1}) {  // no entry at all
         EXPECT_FALSE(has_file_header(image, catalogue, file)) << file;
         for (ExportForm form : {EXPORT_AS_RAW, EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
-            EXPECT_EQ(export_verdict(image, catalogue, file, form, true), EXPORT_NO_ENTRY) << file;
+            EXPECT_EQ(payload_exportable(image, catalogue, file, form, true), EXPORT_NO_ENTRY) << file;
     }
 }
 
@@ -377,9 +377,9 @@ TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_onl
             sectors[i] = i;
         write_file(image, sectors, "big", true, contents.data(), int(contents.size()));
         ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_TAP, false), c.tap);
-        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_PAYLOAD, false), EXPORTABLE);
-        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_RAW, false), EXPORTABLE);
+        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, false), c.tap);
+        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_PAYLOAD, false), EXPORTABLE);
+        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_RAW, false), EXPORTABLE);
         if (c.tap == EXPORTABLE) {  // the largest TAP there is: a block length of 0xFFFF
             EXPECT_EQ(tap(0).size(), size_t(24 + c.payload + 1));
         }
@@ -388,8 +388,8 @@ TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_onl
     build_file_too_big_for_tap(image);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     ASSERT_EQ(catalogue.file_count, 2);
-    EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_AS_TAP, false), EXPORTABLE);
-    EXPECT_EQ(export_verdict(image, catalogue, 1, EXPORT_AS_TAP, false), EXPORT_TOO_BIG_FOR_TAP);
+    EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, false), EXPORTABLE);
+    EXPECT_EQ(payload_exportable(image, catalogue, 1, EXPORT_AS_TAP, false), EXPORT_TOO_BIG_FOR_TAP);
     EXPECT_EQ(export_size(image, catalogue, 1, EXPORT_PAYLOAD), BIG_PAYLOAD);
 }
 
@@ -411,7 +411,7 @@ TEST(ExportVerdict, damage_comes_after_every_other_reason)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(damaged(image, catalogue, c.file)) << c.file;
-        EXPECT_EQ(export_verdict(image, catalogue, c.file, c.form, c.damaged_too), c.verdict)
+        EXPECT_EQ(payload_exportable(image, catalogue, c.file, c.form, c.damaged_too), c.verdict)
             << c.file << " form " << c.form << (c.damaged_too ? " damaged too" : "");
     }
 }

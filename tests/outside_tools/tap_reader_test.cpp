@@ -74,7 +74,7 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
     for (const std::string& sample : samples) {
         ASSERT_TRUE(load(sample)) << sample;
         for (int file = 0; file < catalogue.file_count; ++file) {
-            if (export_verdict(image, catalogue, file, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (payload_exportable(image, catalogue, file, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
             SCOPED_TRACE(sample + " file " + std::to_string(file));
             std::string tap = std::string(dir_template) + "/export.tap";
