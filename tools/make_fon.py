@@ -7,6 +7,8 @@
 import struct
 import sys
 
+from generator import SourceError, run_generator
+
 FACE_NAME = "Vavuved Ivizuz"
 MODULE_NAME = "CSE"
 COPYRIGHT = "Loopcart project; Spectrum-style glyphs of its own design"
@@ -40,10 +42,6 @@ ALIGN_SHIFT = 4  # resources start on 16-byte boundaries
 RT_FONTDIR = 0x8007
 RT_FONT = 0x8008
 FONT_ID_BASE = 1
-
-
-class SourceError(Exception):
-    pass
 
 
 def parse_glyph_source(text):
@@ -302,18 +300,7 @@ def build_fon(pictures):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write(__doc__ + "\n")
-        return 2
-    with open(argv[1], encoding="ascii") as source:
-        try:
-            pictures = parse_glyph_source(source.read())
-        except SourceError as error:
-            sys.stderr.write("%s: %s\n" % (argv[1], error))
-            return 1
-    with open(argv[2], "wb") as output:
-        output.write(build_fon(pictures))
-    return 0
+    return run_generator(argv, __doc__, parse_glyph_source, build_fon)
 
 
 if __name__ == "__main__":

@@ -6,15 +6,13 @@
 
 import struct
 import sys
+
+from generator import SourceError, run_generator
 import zlib
 
 SIZES = (16, 32, 48, 256)
 PNG_FROM = 256  # sizes from here on are stored as PNG, smaller ones as BMP
 TRANSPARENT = "."
-
-
-class SourceError(Exception):
-    pass
 
 
 def parse_picture_source(text):
@@ -129,18 +127,7 @@ def build_ico(grids):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write(__doc__ + "\n")
-        return 2
-    with open(argv[1], encoding="ascii") as source:
-        try:
-            grids = parse_picture_source(source.read())
-        except SourceError as error:
-            sys.stderr.write("%s: %s\n" % (argv[1], error))
-            return 1
-    with open(argv[2], "wb") as output:
-        output.write(build_ico(grids))
-    return 0
+    return run_generator(argv, __doc__, parse_picture_source, build_ico)
 
 
 if __name__ == "__main__":
