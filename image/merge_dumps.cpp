@@ -144,6 +144,25 @@ CopyChoice choice_of(const Copy& layout_copy, const Copy& taken)
     return layout_copy.rank < taken.rank ? CHOICE_LAYOUT_DATA_FAILS : CHOICE_MOST_DUMPS;
 }
 
+// What the report says of position `p`: where its copy came from, why, and
+// which good copies differ from it.
+void report_choice(const Copy* copies, int count, const Copy& taken, int p, MergeReport& report)
+{
+    report.source[p] = int8_t(taken.dump);
+    report.choice[p] = uint8_t(choice_of(copies[0], taken));
+    report.differing_dumps[p] = 0;
+    report.unused_data_differs[p] = false;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* copy = copies[i].sector;
+        if (copies[i].rank == RANK_BAD || std::memcmp(copy, taken.sector, SECTOR_SIZE) == 0)
+            continue;
+        if (differ_only_in_unused_data(copy, taken.sector))
+            report.unused_data_differs[p] = true;
+        else
+            report.differing_dumps[p] |= uint32_t(1) << copies[i].dump;
+    }
+}
+
 void list_unplaced(const CartridgeImage* const* dumps, int dump_count, const uint8_t* numbers, int n,
                    MergeReport& report)
 {
@@ -206,24 +225,12 @@ MergeResult merge_dumps(const CartridgeImage* const* dumps, int dump_count, Cart
             if (d != layout && at >= 0)
                 copies[count++] = {sector_at(*dumps[d], at), d, rank_of(sector_at(*dumps[d], at))};
         }
-        const int taken = choose_copy(copies, count);
         report.sector_number[p] = numbers[p];
-        report.differing_dumps[p] = 0;
-        report.unused_data_differs[p] = false;
-        report.source[p] = int8_t(copies[taken].dump);
-        report.choice[p] = uint8_t(choice_of(copies[0], copies[taken]));
-        chosen[p] = copies[taken].sector;
-        for (int i = 0; i < count; ++i) {
-            const uint8_t* copy = copies[i].sector;
-            if (copies[i].rank == RANK_BAD || std::memcmp(copy, chosen[p], SECTOR_SIZE) == 0)
-                continue;
-            if (differ_only_in_unused_data(copy, chosen[p]))
-                report.unused_data_differs[p] = true;
-            else
-                report.differing_dumps[p] |= uint32_t(1) << copies[i].dump;
-        }
-        result.from_other_dumps += copies[taken].dump != layout;
-        result.without_good_copy += copies[taken].rank == RANK_BAD;
+        const Copy& taken = copies[choose_copy(copies, count)];
+        chosen[p] = taken.sector;
+        report_choice(copies, count, taken, p, report);
+        result.from_other_dumps += taken.dump != layout;
+        result.without_good_copy += taken.rank == RANK_BAD;
         result.with_differences += report.differing_dumps[p] != 0;
         result.unused_data_differs += report.unused_data_differs[p] && report.differing_dumps[p] == 0;
     }
