@@ -15,7 +15,7 @@ namespace {
 
 const char* dump_name(const MergeOptions& options, int dump) { return options.dumps[size_t(dump)].c_str(); }
 
-int refuse_merge(CliState& state, const MergeOptions& options, const MergeResult& r,
+int refuse_merge(const MergeOptions& options, const MergeResult& r,
                  std::vector<CartridgeImage>& dumps)
 {
     const char* output = options.output.c_str();
@@ -33,17 +33,12 @@ int refuse_merge(CliState& state, const MergeOptions& options, const MergeResult
                      dump_name(options, r.dump));
         break;
     case MERGE_OTHER_CARTRIDGE_NAME: {
-        // The layout dump is the first of the longest, as merge_dumps picks it.
-        size_t layout = 0;
-        for (size_t d = 1; d < dumps.size(); ++d)
-            layout = dumps[d].sector_count > dumps[layout].sector_count ? d : layout;
-        // No cartridge is loaded while dumps merge: the state's catalogue is free to serve the layout dump.
-        build_catalogue_tables(dumps[layout], state.catalogue);
-        quoted_name(cartridge_name(sector_at(dumps[layout], state.catalogue.name_sector)), layout_name);
+        const CartridgeImage& layout = dumps[size_t(r.layout_dump)];
+        quoted_name(cartridge_name(sector_at(layout, r.expected)), layout_name);
         std::fprintf(stderr, "%s: named %s (sector %d), %s is named %s: dumps of another cartridge do not merge\n",
                      dump_name(options, r.dump),
                      quoted_name(cartridge_name(sector_at(dumps[size_t(r.dump)], r.position)), name), r.position,
-                     options.dumps[layout].c_str(), layout_name);
+                     dump_name(options, r.layout_dump), layout_name);
         break;
     }
     case MERGE_DONE:
@@ -147,7 +142,7 @@ int run_merge(CliState& state, const MergeOptions& options)
     const MergeReport& report = state.merge_report;
     MergeResult result = merge_dumps(list.data(), int(list.size()), state.image, state.merge_report);
     if (result.verdict != MERGE_DONE)
-        return refuse_merge(state, options, result, dumps);
+        return refuse_merge(options, result, dumps);
     if (!write_new_image_file(state.output, output, state.image, options.force))
         return EXIT_TROUBLE;
     for (int p = 0; p < report.sector_count; ++p)

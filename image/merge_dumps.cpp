@@ -69,11 +69,15 @@ int layout_dump_of(const CartridgeImage* const* dumps, int dump_count)
 
 MergeResult check_same_cartridge(const CartridgeImage* const* dumps, int dump_count, int layout)
 {
-    const uint8_t* name = cartridge_name(sector_at(*dumps[layout], first_valid_header(*dumps[layout])));
+    const int layout_named = first_valid_header(*dumps[layout]);
+    const uint8_t* name = cartridge_name(sector_at(*dumps[layout], layout_named));
     for (int d = 0; d < dump_count; ++d) {
         const int named = first_valid_header(*dumps[d]);
-        if (named >= 0 && std::memcmp(cartridge_name(sector_at(*dumps[d], named)), name, SPECTRUM_NAME_LENGTH) != 0)
-            return refused(MERGE_OTHER_CARTRIDGE_NAME, d, named, 0, 0);
+        if (named >= 0 && std::memcmp(cartridge_name(sector_at(*dumps[d], named)), name, SPECTRUM_NAME_LENGTH) != 0) {
+            MergeResult other = refused(MERGE_OTHER_CARTRIDGE_NAME, d, named, layout_named, 0);
+            other.layout_dump = layout;
+            return other;
+        }
     }
     return refused(MERGE_DONE, -1, -1, 0, 0);
 }

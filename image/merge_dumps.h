@@ -13,7 +13,8 @@ enum MergeVerdict {
     MERGE_TOO_FEW_DUMPS,         // fewer than 2; found: how many
     MERGE_TOO_MANY_DUMPS,        // more than MERGE_DUMPS_MAX; found: how many
     MERGE_NO_VALID_HEADER,       // in `dump`, the layout dump: nothing to lay out by
-    MERGE_OTHER_CARTRIDGE_NAME,  // position: `dump`'s first valid header, whose name differs from the layout dump's
+    MERGE_OTHER_CARTRIDGE_NAME,  // position: `dump`'s first valid header, whose name differs from that of the
+                                 // layout dump's first valid header, at `expected` of `layout_dump`
 };
 
 // Which copy a position holds, and why when it is not the layout dump's.
@@ -31,7 +32,7 @@ struct MergeResult {
     int position;
     int expected;
     int found;
-    int layout_dump;          // DONE: whose ring order and write_protect the result has
+    int layout_dump;          // DONE: whose ring order and write_protect the result has; OTHER_CARTRIDGE_NAME too
     int from_other_dumps;     // DONE: positions whose copy came from another dump
     int without_good_copy;    // DONE: positions no dump has a good copy of
     int with_differences;     // DONE: positions whose good copies differ beyond a free sector's unused data
