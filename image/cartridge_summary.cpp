@@ -7,8 +7,10 @@ CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogu
     for (int i = 0; i < image.sector_count; ++i) {
         uint8_t status = catalogue.sector_status[i];
         // The mark is always bad: only bad sectors need the test.
-        if (status & SECTOR_BAD)
-            ++(is_format_mark(sector_at(image, i)) ? s.format_marks : s.sectors_bad);
+        if ((status & SECTOR_BAD) && is_format_mark(sector_at(image, i)))
+            ++s.format_marks;
+        else if (status & SECTOR_BAD)
+            ++s.sectors_bad;
         else if (status & SECTOR_FREE)
             ++s.sectors_free;
         else
