@@ -97,3 +97,15 @@ MdrSize check_mdr_size(uint64_t file_size)
         return {MDR_SIZE_TOO_MANY_SECTORS, int(sectors)};
     return {MDR_SIZE_OK, int(sectors)};
 }
+
+DumpSize check_dump_size(uint64_t file_size)
+{
+    const uint64_t sectors = file_size / SECTOR_SIZE;
+    const int rest = int(file_size % SECTOR_SIZE);
+    const bool has_write_protect = rest == 1;
+    const int ignored = has_write_protect ? 0 : rest;
+    if (sectors > uint64_t(CARTRIDGE_MAX_SECTORS))
+        return {MDR_SIZE_TOO_MANY_SECTORS, sectors > 0x7FFFFFFFull ? 0x7FFFFFFF : int(sectors), ignored,
+                has_write_protect};
+    return {MDR_SIZE_OK, int(sectors), ignored, has_write_protect};
+}

@@ -116,3 +116,15 @@ struct MdrSize {
 };
 // Takes the full 64-bit size: a file over 4 GiB must not pass on its low 32 bits.
 MdrSize check_mdr_size(uint64_t file_size);
+
+// The size test of a dump to merge, which a read cut short or a file without
+// its last byte may leave imperfect: whole sectors, then the write-protect
+// byte when exactly one byte follows them; more bytes (part of a sector) are
+// ignored, and then there is no write-protect byte.
+struct DumpSize {
+    MdrSizeVerdict verdict;  // MDR_SIZE_OK, or MDR_SIZE_TOO_MANY_SECTORS
+    int sector_count;        // whole sectors; with TOO_MANY_SECTORS for its message, at most INT_MAX
+    int ignored_bytes;       // 0, or 2..542: the bytes past the whole sectors, when not one write-protect byte
+    bool has_write_protect;
+};
+DumpSize check_dump_size(uint64_t file_size);

@@ -14,9 +14,9 @@ constexpr char SEPARATORS[] = "/";
 
 IoResult failed_at(IoStep step, int error, uint64_t file_size) { return {IO_FAILED, error, file_size, 0, step}; }
 
-// Opens `path`, has `accept` judge its size (an IoResult, and where the bytes go),
-// reads the whole file there and closes it. A refused size is returned as it is,
-// with nothing read.
+// Opens `path`, has `accept` judge its size (an IoResult, where the bytes go and
+// how many of the first are read, all unless it says fewer), reads them there
+// and closes it. A refused size is returned as it is, with nothing read.
 template <typename Accept>
 IoResult read_whole_file(const char* path, Accept accept)
 {
@@ -31,9 +31,10 @@ IoResult read_whole_file(const char* path, Accept accept)
         return failed_at(IO_AT_SIZE, error, 0);
     }
     uint8_t* bytes = nullptr;
-    IoResult accepted = accept(size, bytes);
+    uint64_t count = size;
+    IoResult accepted = accept(size, bytes, count);
     if (accepted.status == IO_OK)
-        error = read_bytes(handle, bytes, size);
+        error = read_bytes(handle, bytes, count);
     close_file(handle);
     return error != 0 ? failed_at(IO_AT_READ, error, size) : accepted;
 }
@@ -55,7 +56,7 @@ IoResult cartridge_file_size(uint64_t file_size)
 
 IoResult read_cartridge_file(const char* path, CartridgeImage& image)
 {
-    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& bytes) {
+    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& bytes, uint64_t&) {
         IoResult size = cartridge_file_size(file_size);
         if (size.status == IO_OK) {
             image.sector_count = size.sector_count;
@@ -65,9 +66,24 @@ IoResult read_cartridge_file(const char* path, CartridgeImage& image)
     });
 }
 
+IoResult read_dump_file(const char* path, CartridgeImage& image)
+{
+    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& bytes, uint64_t& count) {
+        const DumpSize size = check_dump_size(file_size);
+        if (size.verdict != MDR_SIZE_OK)
+            return IoResult{IO_TOO_MANY_SECTORS, 0, file_size, size.sector_count, IO_AT_SIZE};
+        image.sector_count = size.sector_count;
+        bytes = image.storage;
+        count = uint64_t(SECTOR_SIZE) * uint64_t(size.sector_count) + (size.has_write_protect ? 1 : 0);
+        if (!size.has_write_protect)
+            image.storage[write_protect_offset(image)] = 0;
+        return IoResult{IO_OK, 0, file_size, size.sector_count, IO_AT_SIZE};
+    });
+}
+
 IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, uint64_t& count)
 {
-    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& into) {
+    return read_whole_file(path, [&](uint64_t file_size, uint8_t*& into, uint64_t&) {
         count = file_size;
         into = bytes;
         IoStatus status = file_size > capacity ? IO_TOO_LARGE : IO_OK;

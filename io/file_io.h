@@ -37,6 +37,13 @@ IoResult read_cartridge_file(const char* path, CartridgeImage& image);
 // The size test as read_cartridge_file reports it: IO_OK with the sector count, or the refusal.
 IoResult cartridge_file_size(uint64_t file_size);
 
+// A dump to merge, which may be cut short: its whole sectors (check_dump_size)
+// read into `image` and the write-protect byte after them when the file has
+// one; write_protect reads 0 when it has none. Bytes past them are not read.
+// IO_TOO_MANY_SECTORS with the whole sectors' count, or the steps of
+// read_cartridge_file.
+IoResult read_dump_file(const char* path, CartridgeImage& image);
+
 // A whole file of any kind (a TAP, the bytes of a stream) read into `bytes`,
 // which has room for `capacity`; `count` becomes its size. A larger file is
 // not read: IO_TOO_LARGE with its file_size. The same steps as read_cartridge_file.

@@ -452,4 +452,40 @@ TEST(CheckMdrSize, HugeSizePassingInBothWidthsIsStillRefused)
     EXPECT_NE(check_mdr_size(size).verdict, MDR_SIZE_OK);
 }
 
+// ---------------------------------------------------------------------------
+// check_dump_size: whole sectors, then a write-protect byte or part of a sector
+
+TEST(CheckDumpSize, TakesTheWholeSectorsOfAnySize)
+{
+    struct Case {
+        uint64_t size;
+        MdrSizeVerdict verdict;
+        int sector_count;
+        int ignored_bytes;
+        bool has_write_protect;
+    };
+    const Case cases[] = {
+        {0, MDR_SIZE_OK, 0, 0, false},
+        {1, MDR_SIZE_OK, 0, 0, true},
+        {2, MDR_SIZE_OK, 0, 2, false},
+        {543, MDR_SIZE_OK, 1, 0, false},           // without its last byte
+        {544, MDR_SIZE_OK, 1, 0, true},
+        {545, MDR_SIZE_OK, 1, 2, false},
+        {137400, MDR_SIZE_OK, 253, 21, false},     // cut in the middle of a sector
+        {543 * 80, MDR_SIZE_OK, 80, 0, false},
+        {543 * 254 + 1, MDR_SIZE_OK, 254, 0, true},
+        {543 * 254 + 542, MDR_SIZE_OK, 254, 542, false},
+        {543 * 255, MDR_SIZE_TOO_MANY_SECTORS, 255, 0, false},
+        {(1ull << 32) + 544, MDR_SIZE_TOO_MANY_SECTORS, 7909701, 197, false},  // not 1 sector by its low 32 bits
+        {~0ull, MDR_SIZE_TOO_MANY_SECTORS, 0x7FFFFFFF, int(~0ull % 543), false},
+    };
+    for (const Case& c : cases) {
+        DumpSize r = check_dump_size(c.size);
+        EXPECT_EQ(r.verdict, c.verdict) << "size " << c.size;
+        EXPECT_EQ(r.sector_count, c.sector_count) << "size " << c.size;
+        EXPECT_EQ(r.ignored_bytes, c.ignored_bytes) << "size " << c.size;
+        EXPECT_EQ(r.has_write_protect, c.has_write_protect) << "size " << c.size;
+    }
+}
+
 }  // namespace

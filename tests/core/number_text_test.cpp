@@ -19,6 +19,18 @@ TEST(NumberText, DecimalHasNoLeadingZerosAndNoTerminator)
     }
 }
 
+TEST(NumberText, GroupedDecimalPutsACommaBeforeEachGroupOfThree)
+{
+    struct { uint32_t value; const char* text; } cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {43440, "43,440"}, {137400, "137,400"},
+        {1000000, "1,000,000"}, {4294967295u, "4,294,967,295"},
+    };
+    for (auto c : cases) {
+        char out[GROUPED_DECIMAL_BUFFER];
+        EXPECT_STREQ(grouped_decimal(c.value, out), c.text);
+    }
+}
+
 TEST(NumberText, HexDigitsAreUpperCase)
 {
     const char* expected = "0123456789ABCDEF";

@@ -78,6 +78,37 @@ TEST(ReadCartridgeFile, the_size_test_then_the_whole_image)
     }
 }
 
+// A dump to merge: its whole sectors and a write-protect byte when one
+// follows them, nothing past them read; write_protect 0 when none follows.
+TEST(ReadDumpFile, the_whole_sectors_of_any_size_and_nothing_past_them)
+{
+    Scratch scratch;
+    struct Case { size_t size; IoStatus status; int sector_count; bool has_write_protect; };
+    const Case cases[] = {
+        {0, IO_OK, 0, false},        {1, IO_OK, 0, true},     {543, IO_OK, 1, false},
+        {544, IO_OK, 1, true},       {1000, IO_OK, 1, false}, {543 * 254 + 542, IO_OK, 254, false},
+        {543 * 255, IO_TOO_MANY_SECTORS, 255, false},
+    };
+    for (const Case& c : cases) {
+        std::string path = scratch / "d.mdr";
+        std::vector<uint8_t> bytes = counting_bytes(c.size);
+        write_file(path, bytes);
+        std::memset(&image, 0xEE, sizeof image);
+        IoResult r = read_dump_file(path.c_str(), image);
+        EXPECT_EQ(r.status, c.status) << c.size;
+        EXPECT_EQ(r.file_size, c.size);
+        EXPECT_EQ(r.sector_count, c.sector_count) << c.size;
+        if (c.status != IO_OK)
+            continue;
+        EXPECT_EQ(image.sector_count, c.sector_count);
+        const size_t read = size_t(543 * c.sector_count) + c.has_write_protect;
+        EXPECT_EQ(std::memcmp(image.storage, bytes.data(), read), 0) << c.size;
+        EXPECT_EQ(image.storage[read], c.has_write_protect ? 0xEE : 0) << "past the dump's bytes, size " << c.size;
+        if (read + 1 < sizeof image.storage)
+            EXPECT_EQ(image.storage[read + 1], 0xEE) << "read past the dump's bytes, size " << c.size;
+    }
+}
+
 TEST(ReadCartridgeFile, a_folder_or_no_file_fails_with_the_systems_reason)
 {
     Scratch scratch;
