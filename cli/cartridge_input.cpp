@@ -1,13 +1,17 @@
-// Reading an MDR file into an image, and the words for a file that is none.
+// Reading an MDR file into an image, or a dump to merge that may be cut
+// short, and the words for a file that is neither.
 #include "cli/cartridge_input.h"
 #include <cinttypes>
 #include <cstdio>
 #include "io/console.h"
 #include "io/file_io.h"
 
-bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
+namespace {
+
+// True for a file read; for one that could not be, as a cartridge or dump,
+// its line on stderr and false.
+bool read_done(const char* path, const IoResult& read, char (&error)[INPUT_ERROR_BUFFER])
 {
-    IoResult read = read_cartridge_file(path, image);
     switch (read.status) {
     case IO_OK:
         return true;
@@ -29,6 +33,20 @@ bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERR
     }
     print_text(stderr, "%s: %s\n", path, error);
     return false;
+}
+
+}  // namespace
+
+bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERROR_BUFFER])
+{
+    return read_done(path, read_cartridge_file(path, image), error);
+}
+
+bool read_dump(const char* path, CartridgeImage& image, DumpSize& size, char (&error)[INPUT_ERROR_BUFFER])
+{
+    const IoResult read = read_dump_file(path, image);
+    size = check_dump_size(read.file_size);
+    return read_done(path, read, error);
 }
 
 bool load_image(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])

@@ -1,9 +1,12 @@
 // loopcart-cli merge: dumps of healthy.mdr made here, each with other
-// sectors damaged, read from another sector or cut short, merge back to the
-// sample byte for byte, as spoiled dumps of every cartridge do; good copies
-// that differ, positions without a good copy and numbers that cannot be
-// placed are reported; other cartridges and the other refusals write nothing.
+// sectors damaged, read from another sector, cut short (in a sector too),
+// without the write-protect byte or read past one turn, merge back to the
+// sample byte for byte, as spoiled dumps of every cartridge do; positions
+// without a sound copy and numbers that cannot be placed are reported;
+// different versions are refused unless forced, and never hold a record
+// twice; other cartridges and the other refusals write nothing.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/image_files.h"
 #include "tests/support/spoiled_dumps.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ void spoil(CartridgeImage& image, int position, Spoil how)
     case HEADER_SUM: s[HEADER_CHECKSUM] = uint8_t((s[HEADER_CHECKSUM] + 1) % 255); break;
     case RECORD_SUM: s[RECORD_CHECKSUM] = uint8_t((s[RECORD_CHECKSUM] + 1) % 255); break;
     case HEADER_FLAG_CLEAR: s[HEADER_FLAG] = 0; seal_sector(s); break;
-    case RESEALED_DATA: s[DATA + 3] ^= 0x20; seal_sector(s); break;  // good, but not the same
+    case RESEALED_DATA: s[DATA + 3] ^= 0x20; seal_sector(s); break;  // sound, but not the same
     }
 }
 
@@ -71,15 +75,17 @@ TEST(MergeCommand, damaged_and_rotated_dumps_give_back_the_cartridge)
         "m.mdr: sector 20 (number 60): taken from c.mdr; a.mdr's copy is bad",
         "m.mdr: sector 52 (number 28): taken from b.mdr; a.mdr's copy is bad",
         "m.mdr: sector 70 (number 10): taken from b.mdr; a.mdr's copy is bad",
-        "m.mdr: merged 3 dumps of 80 sectors in the order of a.mdr: 5 from other dumps, 0 without a good copy, 0 "
-        "where good copies differ, 0 free whose unused data differ, 0 that cannot be placed",
+        "m.mdr: merged 3 dumps of 80 sectors in the order of a.mdr: 5 from other dumps, 0 without a sound copy, 0 in "
+        "different versions, 0 free whose unused data differ, 0 that cannot be placed",
     };
     EXPECT_EQ(lines_of(run.out), want);
     EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(healthy));
     EXPECT_EQ(run_cli({"check", "m.mdr"}, d.scratch.path).status, 0);
 }
 
-TEST(MergeCommand, differing_good_copies_and_positions_without_one_are_reported)
+// Sound copies of a record that differ are different versions: refused with a
+// line each, or with --force merged and reported, as a position without a sound copy is.
+TEST(MergeCommand, different_versions_are_refused_unless_forced_and_positions_without_a_sound_copy_reported)
 {
     Dumps d;
     // Positions 14 and 30 hold records of screen, 42 the array names.
@@ -88,16 +94,31 @@ TEST(MergeCommand, differing_good_copies_and_positions_without_one_are_reported)
     d.write("a.mdr", a);
     d.write("b.mdr", b);
     d.write("c.mdr", made_dump(50, {{42, HEADER_FLAG_CLEAR}}));
-    CliRun run = d.run({"merge", "-o", "m.mdr", "a.mdr", "b.mdr", "c.mdr"});
+    const auto before = folder_files(d.scratch.path);
+    CliRun refused = d.run({"merge", "-o", "m.mdr", "a.mdr", "b.mdr", "c.mdr"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(lines_of(refused.err), (std::vector<std::string>{
+        "m.mdr: sector 14 (number 66): different versions: b.mdr holds \"screen    \" record 2, c.mdr holds the same "
+        "record with other bytes",
+        "m.mdr: sector 30 (number 50): different versions: b.mdr holds \"screen    \" record 10, a.mdr holds the "
+        "same record with other bytes",
+        "m.mdr: these look like dumps of different versions of the cartridge (2 sectors above); --force merges them "
+        "all the same, each record once"}));
+    EXPECT_EQ(folder_files(d.scratch.path), before);
+
+    CliRun run = d.run({"merge", "-o", "m.mdr", "--force", "a.mdr", "b.mdr", "c.mdr"});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> want = {
         "m.mdr: sector 14 (number 66): taken from b.mdr; a.mdr's copy is bad",
-        "m.mdr: sector 14 (number 66): good copies differ: b.mdr's taken; unlike it: c.mdr",
-        "m.mdr: sector 30 (number 50): taken from b.mdr; a.mdr's copy is as good, but more dumps hold this one",
-        "m.mdr: sector 30 (number 50): good copies differ: b.mdr's taken; unlike it: a.mdr",
-        "m.mdr: sector 42 (number 38): no dump has a good copy; a.mdr's is kept",
-        "m.mdr: merged 3 dumps of 80 sectors in the order of a.mdr: 2 from other dumps, 1 without a good copy, 2 "
-        "where good copies differ, 0 free whose unused data differ, 0 that cannot be placed",
+        "m.mdr: sector 14 (number 66): different versions: b.mdr holds \"screen    \" record 2, c.mdr holds the same "
+        "record with other bytes; the first is taken",
+        "m.mdr: sector 30 (number 50): taken from b.mdr; a.mdr's copy is as sound, but more dumps hold this one",
+        "m.mdr: sector 30 (number 50): different versions: b.mdr holds \"screen    \" record 10, a.mdr holds the "
+        "same record with other bytes; the first is taken",
+        "m.mdr: sector 42 (number 38): no dump has a sound copy; the bad one from a.mdr is kept",
+        "m.mdr: merged 3 dumps of 80 sectors in the order of a.mdr: 2 from other dumps, 1 without a sound copy, 2 "
+        "in different versions, 0 free whose unused data differ, 0 that cannot be placed",
     };
     EXPECT_EQ(lines_of(run.out), want);
     CartridgeImage merged = healthy;
@@ -122,8 +143,8 @@ TEST(MergeCommand, dumps_of_other_sizes_need_no_option_and_lose_nothing)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{
         "m.mdr: sector 6 (number 74): taken from a.mdr; b.mdr's copy is bad",
-        "m.mdr: merged 3 dumps of 80 sectors in the order of b.mdr: 1 from other dumps, 0 without a good copy, 0 "
-        "where good copies differ, 0 free whose unused data differ, 0 that cannot be placed"}));
+        "m.mdr: merged 3 dumps of 80 sectors in the order of b.mdr: 1 from other dumps, 0 without a sound copy, 0 "
+        "in different versions, 0 free whose unused data differ, 0 that cannot be placed"}));
     EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(healthy));
 
     CartridgeImage renumbered = healthy;
@@ -135,31 +156,43 @@ TEST(MergeCommand, dumps_of_other_sizes_need_no_option_and_lose_nothing)
     EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{
         "u-merged.mdr: sector 6 (number 74): taken from a.mdr; b.mdr's copy is bad",
         "u-merged.mdr: number 90 (sector 3 of u.mdr): no sector of b.mdr carries it, so it cannot be placed",
-        "u-merged.mdr: merged 3 dumps of 80 sectors in the order of b.mdr: 1 from other dumps, 0 without a good copy, "
-        "0 where good copies differ, 0 free whose unused data differ, 1 that cannot be placed"}));
+        "u-merged.mdr: merged 3 dumps of 80 sectors in the order of b.mdr: 1 from other dumps, 0 without a sound "
+        "copy, 0 in different versions, 0 free whose unused data differ, 1 that cannot be placed"}));
     EXPECT_EQ(read_whole_file(d.scratch / "u-merged.mdr"), image_bytes(healthy));
 }
 
-// Three spoiled dumps of every sample and real cartridge merge back byte for
-// byte; only a cartridge with bad sectors of its own exits with 1 for them.
+// Three spoiled dumps of every sample and real cartridge, their files whole
+// or as imperfect reads leave them (read past one turn, a sector read twice,
+// cut in a sector, without the write-protect byte), merge back byte for byte;
+// only a cartridge with bad sectors of its own exits with 1 for them.
 TEST(MergeCommand, spoiled_dumps_of_every_cartridge_merge_back_byte_for_byte)
 {
     Dumps d;
     CartridgeImage original;
     CartridgeImage spoiled[SPOILED_DUMPS];
+    std::vector<uint8_t> files[SPOILED_DUMPS];
     for (const std::string& path : cartridge_paths()) {
         ASSERT_TRUE(load_image(path, original));
         if (original.sector_count == 0)
             continue;
-        SCOPED_TRACE(path);
-        make_spoiled_dumps(original, uint32_t(path.size()), spoiled);
-        for (int i = 0; i < SPOILED_DUMPS; ++i)
-            d.write("d" + std::to_string(i) + ".mdr", spoiled[i]);
-        CliRun run = d.run({"merge", "-o", "m.mdr", "--force", "d0.mdr", "d1.mdr", "d2.mdr"});
-        const bool has_bad_sectors = path.find("damaged.mdr") != std::string::npos;
-        EXPECT_EQ(run.status, has_bad_sectors ? 1 : 0) << run.out << run.err;
-        EXPECT_EQ(run.out.find("differ:"), std::string::npos) << run.out;
-        EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(original));
+        const uint32_t seed = uint32_t(path.size());
+        make_spoiled_dumps(original, seed, spoiled);
+        for (bool imperfect : {false, true}) {
+            SCOPED_TRACE(path + (imperfect ? ", imperfect files" : ", whole files"));
+            if (imperfect)
+                imperfect_dump_files(spoiled, seed, files);
+            for (int i = 0; i < SPOILED_DUMPS; ++i)
+                write_whole_file(d.scratch / ("d" + std::to_string(i) + ".mdr"),
+                                 imperfect ? files[i] : image_bytes(spoiled[i]));
+            CliRun run = d.run({"merge", "-o", "m.mdr", "--force", "d0.mdr", "d1.mdr", "d2.mdr"});
+            const bool has_bad_sectors = path.find("damaged.mdr") != std::string::npos;
+            EXPECT_EQ(run.status, has_bad_sectors ? 1 : 0) << run.out << run.err;
+            EXPECT_EQ(run.out.find("different versions:"), std::string::npos) << run.out;
+            char bytes[GROUPED_DECIMAL_BUFFER];
+            const std::string cut_line = std::string("d2.mdr: ") + grouped_decimal(uint32_t(files[2].size()), bytes);
+            EXPECT_EQ(run.out.find(cut_line + " bytes: ") != std::string::npos, imperfect) << run.out;
+            EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(original));
+        }
     }
 }
 
@@ -200,6 +233,133 @@ TEST(MergeCommand, other_cartridges_and_other_refusals_write_nothing)
         {{"merge", "-o", "m.mdr", "a.mdr", "missing.mdr"}, "missing.mdr: cannot read: No such file or directory"},
     };
     expect_refusals(refusals, d.scratch.path);
+}
+
+// The bytes of `image`'s file cut to `size`, or read on past its last
+// sector to its first ones again up to `size`.
+std::vector<uint8_t> file_of_size(const CartridgeImage& image, size_t size)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < size; ++i)
+        bytes.push_back(image.storage[i % size_t(SECTOR_SIZE * image.sector_count)]);
+    return bytes;
+}
+
+// Each imperfect dump gets a line of its bytes; the write-protect byte comes
+// from a dump that has one, and a line says which; only merge takes them.
+TEST(MergeCommand, dumps_cut_short_without_their_last_byte_or_read_past_one_turn_are_merged)
+{
+    Dumps d;
+    write_whole_file(d.scratch / "a.mdr", file_of_size(made_dump(0, {{4, DATA_BYTE}}), 543 * 80));
+    write_whole_file(d.scratch / "c.mdr", file_of_size(made_dump(0, {{6, RECORD_SUM}}), 30000));
+    // Read on past one turn, with sectors 6 and 14 spoiled in the first turn only.
+    std::vector<uint8_t> past_bytes = file_of_size(healthy, 543 * 100);
+    past_bytes.push_back(0);
+    past_bytes[543 * 6 + DATA + 3] ^= 0x20;
+    past_bytes[543 * 14 + HEADER_CHECKSUM] ^= 0x01;
+    write_whole_file(d.scratch / "d.mdr", past_bytes);
+    CliRun run = d.run({"merge", "-o", "m.mdr", "a.mdr", "c.mdr", "d.mdr"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{
+        "a.mdr: 43,440 bytes: 80 whole sectors, no write-protect byte",
+        "c.mdr: 30,000 bytes: 55 whole sectors, the last 135 bytes ignored",
+        "d.mdr: 20 sectors carry an earlier number again: each is one more copy of that sector",
+        "m.mdr: sector 6 (number 74): taken from d.mdr's sector 86; d.mdr's sector 6 is bad",
+        "m.mdr: sector 14 (number 66): taken from d.mdr's sector 94; d.mdr's sector 14 is bad",
+        "m.mdr: merged 3 dumps of 80 sectors in the order of d.mdr: 0 from other dumps, 0 without a sound copy, 0 "
+        "in different versions, 0 free whose unused data differ, 0 that cannot be placed"}));
+    EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(healthy));
+
+    for (const char* command : {"list", "check"}) {
+        CliRun refused = d.run({command, "c.mdr"});
+        EXPECT_EQ(refused.status, 2) << command;
+        EXPECT_EQ(refused.err, "c.mdr: not an MDR image: 30000 bytes is not 543 \u00D7 N + 1\n") << command;
+    }
+}
+
+TEST(MergeCommand, the_write_protect_byte_comes_from_a_dump_that_has_one_with_a_line)
+{
+    Dumps d;
+    CartridgeImage locked = healthy;
+    set_write_protect(locked, true);
+    write_whole_file(d.scratch / "cut.mdr", file_of_size(healthy, 543 * 80));
+    d.write("locked.mdr", locked);
+    d.write("open.mdr", healthy);
+    struct Case {
+        std::vector<std::string> dumps;
+        std::string line;  // after "m.mdr: "
+        uint8_t written;
+    };
+    const Case cases[] = {
+        {{"cut.mdr", "locked.mdr"}, "write-protect byte taken from locked.mdr (protected): cut.mdr has none", 1},
+        {{"cut.mdr", "open.mdr", "locked.mdr"},
+         "write-protect byte taken from open.mdr (not protected): cut.mdr has none; unlike it: locked.mdr", 0},
+        {{"open.mdr", "locked.mdr"}, "write-protect byte taken from open.mdr (not protected); unlike it: locked.mdr",
+         0},
+        {{"cut.mdr", "cut.mdr"}, "no dump has a write-protect byte: 0 written, not protected", 0},
+    };
+    for (const Case& c : cases) {
+        CliRun run = d.run(joined({"merge", "-o", "m.mdr", "--force"}, c.dumps));
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = lines_of(run.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "m.mdr: " + c.line), lines.end()) << run.out;
+        const std::vector<uint8_t> merged = read_whole_file(d.scratch / "m.mdr");
+        ASSERT_EQ(merged.size(), size_t(543 * 80 + 1));
+        EXPECT_EQ(merged.back(), c.written) << c.line;
+    }
+}
+
+// Two versions of one 12-sector cartridge: prog at sectors 2 to 4 in one, at
+// 6 to 8 in the other, each dump's copies of the other version's places bad.
+TEST(MergeCommand, a_record_held_twice_is_refused_and_forced_takes_another_copy)
+{
+    Dumps d;
+    CartridgeImage versions[2];
+    for (int v = 0; v < 2; ++v) {
+        format_cartridge(versions[v], 12, "GAMES");
+        lay_records(versions[v], v == 0 ? 2 : 6, "01c", "prog");
+        for (int p : v == 0 ? std::vector<int>{6, 7, 8} : std::vector<int>{2, 3, 4})
+            spoil(versions[v], p, RECORD_SUM);
+    }
+    d.write("one.mdr", versions[0]);
+    d.write("two.mdr", versions[1]);
+    CliRun refused = d.run({"merge", "-o", "m.mdr", "one.mdr", "two.mdr"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(lines_of(refused.err), (std::vector<std::string>{
+        "m.mdr: sector 6 (number 6): two.mdr holds \"prog      \" record 0, as one.mdr does at sector 2",
+        "m.mdr: sector 7 (number 5): two.mdr holds \"prog      \" record 1, as one.mdr does at sector 3",
+        "m.mdr: sector 8 (number 4): two.mdr holds \"prog      \" record 2, as one.mdr does at sector 4",
+        "m.mdr: these look like dumps of different versions of the cartridge (3 sectors above); --force merges them "
+        "all the same, each record once"}));
+
+    CliRun run = d.run({"merge", "-o", "m.mdr", "--force", "one.mdr", "two.mdr"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{
+        "m.mdr: sector 6 (number 6): taken from one.mdr, as the copies preferred to it hold \"prog      \" record "
+        "0, which sector 2 holds",
+        "m.mdr: sector 7 (number 5): taken from one.mdr, as the copies preferred to it hold \"prog      \" record "
+        "1, which sector 3 holds",
+        "m.mdr: sector 8 (number 4): taken from one.mdr, as the copies preferred to it hold \"prog      \" record "
+        "2, which sector 4 holds",
+        "m.mdr: merged 2 dumps of 12 sectors in the order of one.mdr: 0 from other dumps, 0 without a sound copy, 3 "
+        "in different versions, 0 free whose unused data differ, 0 that cannot be placed"}));
+    EXPECT_EQ(read_whole_file(d.scratch / "m.mdr"), image_bytes(versions[0]));
+
+    // Both dumps hold record 0 twice: the second place has no other copy, and is left out.
+    CartridgeImage twice;
+    format_cartridge(twice, 12, "GAMES");
+    lay_records(twice, 2, "a", "prog");
+    lay_records(twice, 5, "a", "prog");
+    d.write("t1.mdr", twice);
+    d.write("t2.mdr", twice);
+    run = d.run({"merge", "-o", "t.mdr", "--force", "t1.mdr", "t2.mdr"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(lines_of(run.out), (std::vector<std::string>{
+        "t.mdr: number 7 (sector 5 of t1.mdr): left out: each copy holds a record another sector holds, as sector 2 "
+        "holds \"prog      \" record 0",
+        "t.mdr: merged 2 dumps of 11 sectors in the order of t1.mdr: 0 from other dumps, 0 without a sound copy, 0 "
+        "in different versions, 0 free whose unused data differ, 1 that cannot be placed"}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // libFuzzer target: two or three dumps made from one cartridge by the input
 // (bytes flipped, checksums made right, sectors dropped, repeated, swapped,
-// taken from another dump, the ring turned) merged into one image. Nothing is
-// read past a dump's sectors; a refused merge leaves the result as it was, and
-// every sector of a done one is a byte-for-byte copy of a sector of some dump.
+// taken from another dump, the ring turned, the write-protect byte missing)
+// merged into one image, forced or not. Nothing is read past a dump's sectors
+// (nor its write-protect byte when it has none); a refused merge leaves the
+// result as it was; every sector of a done one is a byte-for-byte copy of a
+// sector of some dump, each number is there once, and no two sectors hold one
+// record of one file.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +35,9 @@ constexpr int DUMPS_MAX = 3;
 
 // Flag bits of the input's second byte.
 constexpr uint8_t FLAG_THIRD_DUMP = 1;
+constexpr uint8_t FLAG_FORCE = 2;
 constexpr uint8_t FLAG_INTO_LAYOUT = 4;  // `merged` is the layout dump itself
+constexpr uint8_t FLAG_NO_WRITE_PROTECT = 8;  // shifted left by the dump: it has no write-protect byte
 
 CartridgeImage dumps[DUMPS_MAX];
 CartridgeImage merged;
@@ -41,9 +46,9 @@ CartridgeImage scratch;
 MergeReport report;
 
 // The one call of merge_dumps, so that a change of its parameters is made here alone.
-MergeResult merge(const CartridgeImage* const* dump_list, int count, CartridgeImage& into)
+MergeResult merge(const MergeDump* dump_list, int count, bool force, CartridgeImage& into)
 {
-    return merge_dumps(dump_list, count, into, report);
+    return merge_dumps(dump_list, count, force, into, report);
 }
 
 // The dump merge_dumps lays the others out by: the first with the most sectors.
@@ -170,27 +175,42 @@ bool is_copy(const uint8_t* sector, int dump)
     return false;
 }
 
-// `dump_list` as merged, but for the first dump as it was before (the merge may have written it).
-void check_merged(const CartridgeImage* const* dump_list, int count)
+// `dump_list` as merged, but for the layout dump as it was before (the merge may have written it).
+void check_merged(const MergeDump* dump_list, int count, int layout)
 {
-    bool some_count = false;
-    bool some_protect = false;
-    for (int d = 0; d < count; ++d) {
-        some_count = some_count || merged.sector_count == dump_list[d]->sector_count;
-        some_protect = some_protect || write_protect(merged) == write_protect(*dump_list[d]);
-    }
-    require(some_count, "a merged image has the sector count of a dump");
-    require(some_protect, "a merged image has the write_protect of a dump");
+    require(merged.sector_count <= dump_list[layout].image->sector_count,
+            "a merged image has no more sectors than the layout dump");
     require(report.sector_count == merged.sector_count, "the report covers every merged sector");
-    index_sectors(dump_list, count);
+    const int from = report.write_protect_from;
+    const bool protect_taken = from < 0 ? write_protect(merged) == 0
+                                        : dump_list[from].has_write_protect &&
+                                              write_protect(merged) == write_protect(*dump_list[from].image);
+    require(protect_taken, "a merged image has the write_protect of a dump that has one, or 0");
+    for (int d = 0; d < count; ++d)
+        require(from >= 0 || !dump_list[d].has_write_protect, "a write_protect is taken when a dump has one");
+    const CartridgeImage* images[DUMPS_MAX];
+    for (int d = 0; d < count; ++d)
+        images[d] = dump_list[d].image;
+    index_sectors(images, count);
+    bool numbered[SECTOR_NUMBERS] = {};
+    bool holds[CARTRIDGE_MAX_SECTORS];
     for (int p = 0; p < merged.sector_count; ++p) {
         const uint8_t* s = sector_at(merged, p);
         require(is_copy(s, -1), "every merged sector is a copy of a dump's sector");
-        require(report.source[p] >= 0 && report.source[p] < count, "a merged sector's source is a dump");
-        require(is_copy(s, report.source[p]), "a merged sector is a copy from the dump the report names");
+        require(report.source[p].dump >= 0 && report.source[p].dump < count, "a merged sector's source is a dump");
+        require(is_copy(s, report.source[p].dump), "a merged sector is a copy from the dump the report names");
+        require(!numbered[report.sector_number[p]], "each number is laid out once");
+        numbered[report.sector_number[p]] = true;
+        require(!header_valid(s) || sector_number(s) == report.sector_number[p],
+                "a merged sector with a valid header carries the number it was laid out by");
         const bool good = sector_sound(s) || is_format_mark(s);
-        require(good == (report.choice[p] != CHOICE_NO_GOOD_COPY),
-                "a merged sector is good exactly when the report says a dump had a good copy");
+        if (report.choice[p] != CHOICE_RECORD_ELSEWHERE)
+            require(good == (report.choice[p] != CHOICE_NO_SOUND_COPY),
+                    "a merged sector is sound exactly when the report says a dump had a sound copy");
+        holds[p] = holds_record(s);
+        for (int q = 0; q < p && holds[p]; ++q)
+            require(!holds[q] || !same_record(sector_at(merged, q), s),
+                    "no two merged sectors hold the same record of the same file");
     }
 }
 
@@ -200,6 +220,11 @@ void write_merge_seeds(const std::string& dir)
         // The cartridge in two dumps, the second with a byte flipped in sector 1 and its ring turned by 3.
         const uint8_t seed[] = {uint8_t(k), 0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
         write_seed(dir, "merge-" + std::to_string(k), seed, sizeof seed);
+        // Forced, the first dump without its write-protect byte and sector 5 read twice, the second with sector 2
+        // changed and sealed: another version of it.
+        const uint8_t versions[] = {uint8_t(k), FLAG_FORCE | FLAG_NO_WRITE_PROTECT, CHANGE_REPEAT_SECTOR, 5,
+                                    0x10 | CHANGE_FLIP_BYTE, 2, 100, 0, 0x20, 0x10 | CHANGE_SEAL, 2};
+        write_seed(dir, "merge-versions-" + std::to_string(k), versions, sizeof versions);
     }
 }
 
@@ -236,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int layout = layout_dump(count);
     const bool into_layout = (flags & FLAG_INTO_LAYOUT) != 0;
+    const bool force = (flags & FLAG_FORCE) != 0;
     CartridgeImage& into = into_layout ? dumps[layout] : merged;
     if (!into_layout) {
         copy_image(merged, fuzz_cartridge(0));
@@ -245,17 +271,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CartridgeImage layout_before;
     copy_image(layout_before, dumps[layout]);
 
-    const CartridgeImage* const dump_list[DUMPS_MAX] = {&dumps[0], &dumps[1], &dumps[2]};
-    const MergeResult r = merge(dump_list, count, into);
+    MergeDump dump_list[DUMPS_MAX];
+    for (int d = 0; d < count; ++d) {
+        dump_list[d] = {&dumps[d], (flags & (FLAG_NO_WRITE_PROTECT << d)) == 0};
+        // A write-protect byte the dump does not have is never read; the result's is written.
+        if (!dump_list[d].has_write_protect && &dumps[d] != &into)
+            poison_write_protect(dumps[d]);
+    }
+    const MergeResult r = merge(dump_list, count, force, into);
     if (into_layout)
         copy_image(merged, dumps[layout]);
     if (r.verdict != MERGE_DONE) {
         require(same_image(into, merged_before), "a refused merge leaves the result as it was");
+        require(r.verdict != MERGE_DIFFERENT_VERSIONS || !force, "a forced merge is not refused for versions");
         return 0;
     }
     require(r.layout_dump == layout, "the result is laid out by the first dump with the most sectors");
-    const CartridgeImage* dumps_before[DUMPS_MAX] = {&dumps[0], &dumps[1], &dumps[2]};
-    dumps_before[layout] = &layout_before;
-    check_merged(dumps_before, count);
+    dump_list[layout].image = &layout_before;
+    check_merged(dump_list, count, layout);
     return 0;
 }

@@ -70,6 +70,12 @@ void poison_unused_storage(CartridgeImage& image)
     LOOPCART_POISON(image.storage + used, sizeof image.storage - size_t(used));
 }
 
+void poison_write_protect(CartridgeImage& image)
+{
+    const int at = write_protect_offset(image);
+    LOOPCART_POISON(image.storage + at, sizeof image.storage - size_t(at));
+}
+
 void copy_image(CartridgeImage& to, const CartridgeImage& from)
 {
     unpoison_storage(to);

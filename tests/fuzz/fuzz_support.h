@@ -21,6 +21,8 @@ const std::string& fuzz_cartridge_path(int index);
 // Anything that writes the whole storage unpoisons it first.
 void unpoison_storage(CartridgeImage& image);
 void poison_unused_storage(CartridgeImage& image);
+// The write_protect byte too, for a dump read without one.
+void poison_write_protect(CartridgeImage& image);
 // `to` becomes `from`: sector count and bytes in use, the rest zero and poisoned.
 void copy_image(CartridgeImage& to, const CartridgeImage& from);
 // A blank cartridge named BLANK of 1 + `count_byte` modulo 254 sectors, its unused storage poisoned.

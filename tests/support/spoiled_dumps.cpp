@@ -1,5 +1,6 @@
 // Spoiled dumps of a cartridge for the merge tests.
 #include "tests/support/spoiled_dumps.h"
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include "image/damage.h"
@@ -73,4 +74,53 @@ int make_spoiled_dumps(const CartridgeImage& original, uint32_t seed, CartridgeI
             std::memcpy(sector_at(dumps[d], i), sector_at(read, (starts[d] + i) % n), SECTOR_SIZE);
     }
     return spoiled;
+}
+
+namespace {
+
+// The first `count` bytes of `dump`'s loop read on from its start: past its
+// last sector the first ones come again.
+void read_on(const CartridgeImage& dump, int count, std::vector<uint8_t>& file)
+{
+    const int loop = SECTOR_SIZE * dump.sector_count;
+    for (int i = 0; i < count; ++i)
+        file.push_back(dump.storage[i % loop]);
+}
+
+}  // namespace
+
+void imperfect_dump_files(const CartridgeImage (&dumps)[SPOILED_DUMPS], uint32_t seed,
+                          std::vector<uint8_t> (&files)[SPOILED_DUMPS])
+{
+    const int n = dumps[0].sector_count;
+    const int past = std::min(CARTRIDGE_MAX_SECTORS - n, 1 + int(seed % 8));
+    for (std::vector<uint8_t>& file : files)
+        file.clear();
+    read_on(dumps[0], SECTOR_SIZE * (n + past), files[0]);
+    if (seed % 2 == 0)
+        files[0].push_back(write_protect(dumps[0]));
+
+    const int twice = int(seed % uint32_t(n));
+    for (int p = 0; p < n; ++p) {
+        const uint8_t* s = sector_at(dumps[1], p);
+        files[1].insert(files[1].end(), s, s + SECTOR_SIZE);
+        if (p == twice && past > 0)
+            files[1].insert(files[1].end(), s, s + SECTOR_SIZE);
+    }
+    if (seed % 2 == 1)
+        files[1].push_back(write_protect(dumps[1]));
+
+    const int cut = 2 + int(seed * 7919 % (SECTOR_SIZE - 2));  // 2..542 bytes of one more sector
+    read_on(dumps[2], SECTOR_SIZE * (n + past / 2) + cut, files[2]);
+}
+
+bool read_dump_bytes(const std::vector<uint8_t>& file, CartridgeImage& dump)
+{
+    const DumpSize size = check_dump_size(file.size());
+    dump.sector_count = size.sector_count;
+    const size_t used = size_t(SECTOR_SIZE * size.sector_count) + (size.has_write_protect ? 1 : 0);
+    std::memcpy(dump.storage, file.data(), used);
+    if (!size.has_write_protect)
+        dump.storage[write_protect_offset(dump)] = 0;
+    return size.has_write_protect;
 }

@@ -4,6 +4,7 @@
 // of them must give the cartridge back byte for byte.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "image/cartridge_image.h"
 
 constexpr int SPOILED_DUMPS = 3;
@@ -20,3 +21,17 @@ bool sector_whole(const uint8_t* sector);
 // its header is invalid (only dumps[0] can place it, by counting). Returns
 // how many copies were spoiled.
 int make_spoiled_dumps(const CartridgeImage& original, uint32_t seed, CartridgeImage (&dumps)[SPOILED_DUMPS]);
+
+// The spoiled dumps' files as imperfect reads leave them, from which a merge
+// must still give the cartridge back byte for byte: dumps[0] read on past one
+// turn (by 1 to 8 sectors, as far as 254 allow), so that it is the longest
+// and gives the order; dumps[1] with one sector read twice over, when that
+// leaves it no longer than dumps[0]; dumps[2] read on past one turn by half
+// as many and cut in the middle of the next sector. The write-protect byte
+// is dropped from dumps[0] for an odd seed, from dumps[1] for an even one.
+void imperfect_dump_files(const CartridgeImage (&dumps)[SPOILED_DUMPS], uint32_t seed,
+                          std::vector<uint8_t> (&files)[SPOILED_DUMPS]);
+
+// A dump's file as a merge reads it: the whole sectors into `dump`; returns
+// whether a write-protect byte follows them (then it is read too).
+bool read_dump_bytes(const std::vector<uint8_t>& file, CartridgeImage& dump);
