@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "image/catalogue.h"
 #include "image/merge_dumps.h"
 #include "image/sector_write.h"
@@ -30,7 +31,7 @@ enum Change {
 constexpr int CHANGES_MAX = 64;
 constexpr int DUMPS_MAX = 3;
 
-// Flag bits of the input's second byte.
+// Flag bits of the byte after the cartridge's.
 constexpr uint8_t FLAG_THIRD_DUMP = 1;
 constexpr uint8_t FLAG_INTO_LAYOUT = 4;  // `merged` is the layout dump itself
 
@@ -196,10 +197,12 @@ void check_merged(const CartridgeImage* const* dump_list, int count)
 
 void write_merge_seeds(const std::string& dir)
 {
-    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+    for (const CartridgeChoice& choice : seed_cartridge_choices()) {
         // The cartridge in two dumps, the second with a byte flipped in sector 1 and its ring turned by 3.
-        const uint8_t seed[] = {uint8_t(k), 0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
-        write_seed(dir, "merge-" + std::to_string(k), seed, sizeof seed);
+        const uint8_t changes[] = {0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
+        std::vector<uint8_t> seed = choice.bytes;
+        seed.insert(seed.end(), changes, changes + sizeof changes);
+        write_seed(dir, "merge-" + choice.name, seed.data(), seed.size());
     }
 }
 
@@ -215,14 +218,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     InputReader input = {data, size};
-    const int base = next_byte(input) % (fuzz_cartridge_count() + 1);
+    read_cartridge(input, dumps[0]);
     const uint8_t flags = next_byte(input);
     const int count = (flags & FLAG_THIRD_DUMP) ? 3 : 2;
-    if (base < fuzz_cartridge_count()) {
-        copy_image(dumps[0], fuzz_cartridge(base));
-    } else {
-        make_blank_cartridge(dumps[0], next_byte(input));
-    }
     for (int d = 1; d < count; ++d)
         copy_image(dumps[d], dumps[0]);
     // The changes move sectors about, so the storage is whole while they run.
