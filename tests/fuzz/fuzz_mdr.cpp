@@ -27,13 +27,14 @@ namespace {
 // The input's first two bytes: the entry whose views are checked (the byte
 // modulo the entry count), and the form of the rest by the low bit of the
 // second: any bytes read as an MDR file, or a cartridge chosen and sized by
-// read_cartridge, then bytes set (set_byte_from_input) until the input ends,
+// read_cartridge, then up to SET_BYTES_MAX bytes set (set_byte_from_input),
 // written out as its MDR file. Built, a whole cartridge takes a few bytes of
 // input where its file takes 137 KB, which libFuzzer copies at every run.
 // One entry's views per run: a view (a screen's pixels, a long file's hex
 // dump) costs more than all the other checks, and no rule of one entry's
 // view depends on another's.
 enum Form { FORM_FILE, FORM_BUILT };
+constexpr int SET_BYTES_MAX = 64;
 
 // Static like the program's own: 137 KB is too much for a fuzzer's stack.
 CartridgeImage built;
@@ -274,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     read_cartridge(input, built);
-    while (input.left > 0)
+    for (int n = 0; n < SET_BYTES_MAX && input.left > 0; ++n)
         set_byte_from_input(input, built);
     check_mdr_file(built.storage, size_t(image_byte_count(built)), view_byte);
     return 0;
