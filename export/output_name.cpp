@@ -17,14 +17,15 @@ constexpr char REFUSED_CHARACTERS[] = "<>:\"/\\|?*";
 
 char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+// `a` holds no '\0' in its first a_length characters, so a shorter `b` differs
+// at its terminator; no strlen of `b`, as unique_output_name compares a name
+// with every one given before it.
 bool same_ignoring_case(const char* a, size_t a_length, const char* b)
 {
-    if (std::strlen(b) != a_length)
-        return false;
     for (size_t i = 0; i < a_length; ++i)
         if (lower_ascii(a[i]) != lower_ascii(b[i]))
             return false;
-    return true;
+    return b[a_length] == '\0';
 }
 
 // Windows reserves the device names whatever follows after a dot, and ignores
@@ -42,8 +43,9 @@ size_t device_name_length(const char* name)
 
 bool name_taken(const OutputNames& names, const char* name)
 {
+    const size_t length = std::strlen(name);
     for (int i = 0; i < names.count; ++i)
-        if (same_ignoring_case(name, std::strlen(name), names.names[i]))
+        if (same_ignoring_case(name, length, names.names[i]))
             return true;
     return false;
 }

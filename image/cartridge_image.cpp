@@ -75,8 +75,10 @@ bool data_checksum_valid(const uint8_t* sector)
 
 bool is_format_mark(const uint8_t* sector)
 {
-    if (!header_valid(sector) || !record_checksum_valid(sector) || record_flag(sector) != RECORD_FLAG_EOF ||
-        record_number(sector) != 0 || record_length(sector) != 0 || data_checksum(sector) != FORMAT_MARK_FILL)
+    // The single bytes first and the checksums last: the catalogue asks this of
+    // every sector, and almost every one fails on its record_flag for nothing.
+    if (record_flag(sector) != RECORD_FLAG_EOF || record_number(sector) != 0 || record_length(sector) != 0 ||
+        data_checksum(sector) != FORMAT_MARK_FILL)
         return false;
     for (int i = 0; i < SPECTRUM_NAME_LENGTH; ++i)
         if (file_name(sector)[i] != 0)
@@ -84,7 +86,7 @@ bool is_format_mark(const uint8_t* sector)
     for (int i = 0; i < SECTOR_DATA_SIZE; ++i)
         if (sector_data(sector)[i] != FORMAT_MARK_FILL)
             return false;
-    return true;
+    return header_valid(sector) && record_checksum_valid(sector);
 }
 
 MdrSize check_mdr_size(uint64_t file_size)

@@ -1,14 +1,15 @@
-// libFuzzer target: a cartridge made from the input (a sample, a real one or
-// a blank one, then bytes changed) and a sequence of changes read from it:
-// delete, rename, label, add-stream, protect and unprotect. A refused change
+// libFuzzer target: a cartridge made from the input (a sample or real one,
+// whole or a run of its sectors, or a blank one, then bytes changed) and a
+// sequence of changes read from it: delete, rename, label, add-stream,
+// protect and unprotect. A refused change
 // leaves every byte as it was; a done one writes only what its header says,
 // so every other entry's sectors keep their records byte for byte.
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "image/add_file.h"
 #include "image/cartridge_edit.h"
-#include "image/sector_write.h"
 #include "tests/fuzz/add_checks.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -34,7 +35,7 @@ constexpr uint8_t FLAG_NAME_OF_ENTRY = 2;  // the name an entry of the cartridge
 constexpr uint8_t FLAG_REPLACE = 4;
 constexpr uint8_t FLAG_TWO_STREAMS = 8;
 constexpr uint8_t FLAG_LONG_STREAM = 16;   // 65536 bytes more
-constexpr uint8_t FLAG_SEAL = 32;          // after setting a byte, all three checksums made right
+// (Setting a byte reads a flags byte of its own: set_byte_from_input.)
 
 constexpr int STREAM_BYTES_MAX = 2 * 65536;
 
@@ -239,23 +240,6 @@ void protect(bool on)
             "protection changes no sector");
 }
 
-void set_byte(InputReader& input)
-{
-    const int sector = next_byte(input);
-    const int offset = next_le16(input) % SECTOR_SIZE;
-    const uint8_t value = next_byte(input);
-    const uint8_t flags = next_byte(input);
-    if (image.sector_count == 0)
-        return;
-    uint8_t* s = sector_at(image, sector % image.sector_count);
-    s[offset] = value;
-    if (flags & FLAG_SEAL) {
-        seal_header_checksum(s);
-        seal_record_checksum(s);
-        seal_data_checksum(s);
-    }
-}
-
 void copy_sector(InputReader& input)
 {
     const int from = next_byte(input);
@@ -267,11 +251,13 @@ void copy_sector(InputReader& input)
 
 void write_change_seeds(const std::string& dir)
 {
-    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+    for (const CartridgeChoice& choice : seed_cartridge_choices()) {
         // The cartridge, then a stream added and the first entry renamed to its name and deleted.
-        const uint8_t seed[] = {uint8_t(k), OPERATION_ADD_STREAM, 0, 's', 't', 'r', 'e', 'a', 'm', ' ', ' ', ' ', ' ',
-                                0x00, 0x04, OPERATION_RENAME, 0, FLAG_NAME_OF_ENTRY, 0, OPERATION_DELETE, 0, 0};
-        write_seed(dir, "changes-" + std::to_string(k), seed, sizeof seed);
+        const uint8_t changes[] = {OPERATION_ADD_STREAM, 0, 's', 't', 'r', 'e', 'a', 'm', ' ', ' ', ' ', ' ', 0x00, 0x04,
+                                   OPERATION_RENAME, 0, FLAG_NAME_OF_ENTRY, 0, OPERATION_DELETE, 0, 0};
+        std::vector<uint8_t> seed = choice.bytes;
+        seed.insert(seed.end(), changes, changes + sizeof changes);
+        write_seed(dir, "changes-" + choice.name, seed.data(), seed.size());
     }
 }
 
@@ -288,12 +274,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     InputReader input = {data, size};
-    const int base = next_byte(input) % (fuzz_cartridge_count() + 1);
-    if (base < fuzz_cartridge_count()) {
-        copy_image(image, fuzz_cartridge(base));
-    } else {
-        make_blank_cartridge(image, next_byte(input));
-    }
+    read_cartridge(input, image);
     for (int n = 0; n < OPERATIONS_MAX && input.left > 0; ++n) {
         build_catalogue_tables(image, catalogue);
         copy_image(before, image);
@@ -304,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case OPERATION_ADD_STREAM: add_streams(input); break;
         case OPERATION_PROTECT: protect(true); break;
         case OPERATION_UNPROTECT: protect(false); break;
-        case OPERATION_SET_BYTE: set_byte(input); break;
+        case OPERATION_SET_BYTE: set_byte_from_input(input, image); break;
         default: copy_sector(input); break;
         }
     }

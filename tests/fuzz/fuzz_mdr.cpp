@@ -1,13 +1,14 @@
-// libFuzzer target: any bytes, taken as an MDR file, go through the size test,
-// the catalogue passes, the name formatter, the damage reasons, the export
-// file names and every entry's view, and every derived field is read and
-// checked against rules that hold whatever the cartridge holds, and against
-// the ring-walking reference build.
+// libFuzzer target: any bytes taken as an MDR file, or an MDR file the input
+// builds, go through the size test, the catalogue passes, the name formatter,
+// the damage reasons, the export file names and the views of an entry, and
+// every derived field is read and checked against rules that hold
+// whatever the cartridge holds, and against the ring-walking reference build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "export/output_name.h"
 #include "image/cartridge_image.h"
 #include "image/cartridge_summary.h"
@@ -23,7 +24,20 @@
 
 namespace {
 
+// The input's first two bytes: the entry whose views are checked (the byte
+// modulo the entry count), and the form of the rest by the low bit of the
+// second: any bytes read as an MDR file, or a cartridge chosen and sized by
+// read_cartridge, then up to SET_BYTES_MAX bytes set (set_byte_from_input),
+// written out as its MDR file. Built, a whole cartridge takes a few bytes of
+// input where its file takes 137 KB, which libFuzzer copies at every run.
+// One entry's views per run: a view (a screen's pixels, a long file's hex
+// dump) costs more than all the other checks, and no rule of one entry's
+// view depends on another's.
+enum Form { FORM_FILE, FORM_BUILT };
+constexpr int SET_BYTES_MAX = 64;
+
 // Static like the program's own: 137 KB is too much for a fuzzer's stack.
+CartridgeImage built;
 CartridgeImage image;
 Catalogue catalogue;
 Catalogue reference;
@@ -170,43 +184,48 @@ void check_reports(bool any_header)
     require(summary.damaged_entries == damaged_entries, "the summary counts the damaged entries");
 }
 
-// Every entry's view and hex dump, which read their bytes only as far as the
+// An entry's view and hex dump, which read their bytes only as far as the
 // records go (a read beyond the image is caught by the poisoned storage).
-void check_views()
+void check_entry_views(int k)
 {
-    for (int k = 0; k < catalogue.file_count; ++k) {
-        for (bool hex : {false, true}) {
-            const FileView view = view_file(image, catalogue, k, hex);
-            require(view.bytes.size() <= size_t(catalogue.entries[k].file_size), "a view's bytes are the entry's");
-            require(!damaged(image, catalogue, k) || !view.stop.empty(), "a damaged entry's view says where it stops");
-            require(view.pixels.size() == (view.kind == VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u),
-                    "a screen has its pixels, any other view none");
-            if (hex)
-                require(view.kind == VIEW_CODE && view.lines.size() == (view.bytes.size() + 15) / 16,
-                        "a hex dump has a row for every 16 bytes");
-        }
+    for (bool hex : {false, true}) {
+        const FileView view = view_file(image, catalogue, k, hex);
+        require(view.bytes.size() <= size_t(catalogue.entries[k].file_size), "a view's bytes are the entry's");
+        require(!damaged(image, catalogue, k) || !view.stop.empty(), "a damaged entry's view says where it stops");
+        require(view.pixels.size() == (view.kind == VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u),
+                "a screen has its pixels, any other view none");
+        if (hex)
+            require(view.kind == VIEW_CODE && view.lines.size() == (view.bytes.size() + 15) / 16,
+                    "a hex dump has a row for every 16 bytes");
     }
 }
 
-// The sample and real cartridges as they are.
+// The sample and real cartridges built whole and as files of their windows,
+// with the views of their first entry, and a file of one sector too many.
 void write_mdr_seeds(const std::string& dir)
 {
-    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
-        const std::string& path = fuzz_cartridge_path(k);
-        const CartridgeImage& cartridge = fuzz_cartridge(k);
-        write_seed(dir, path.substr(path.find_last_of('/') + 1), cartridge.storage, size_t(image_byte_count(cartridge)));
+    for (const CartridgeChoice& choice : seed_cartridge_choices()) {
+        const std::string& path = fuzz_cartridge_path(choice.index);
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        const CartridgeImage& cartridge = fuzz_cartridge(choice.index);
+        std::vector<uint8_t> seed = {0, FORM_BUILT};
+        if (choice.count == cartridge.sector_count) {
+            seed.insert(seed.end(), choice.bytes.begin(), choice.bytes.end());
+            write_seed(dir, name, seed.data(), seed.size());
+            continue;
+        }
+        seed[1] = FORM_FILE;
+        seed.insert(seed.end(), sector_at(cartridge, choice.first), sector_at(cartridge, choice.first + choice.count));
+        seed.push_back(write_protect(cartridge));
+        write_seed(dir, name + "-" + std::to_string(choice.first), seed.data(), seed.size());
     }
+    std::vector<uint8_t> too_many(2 + SECTOR_SIZE * (CARTRIDGE_MAX_SECTORS + 1) + 1, 0);
+    too_many[1] = FORM_FILE;
+    write_seed(dir, "too-many-sectors", too_many.data(), too_many.size());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    write_seeds_if_asked(*argc, *argv, write_mdr_seeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The bytes `data` read as an MDR file, and all the checks on what they give.
+void check_mdr_file(const uint8_t* data, size_t size, uint8_t view_byte)
 {
     const MdrSize verdict = check_mdr_size(size);
     if (size == 0 || (size - 1) % SECTOR_SIZE != 0)
@@ -214,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if ((size - 1) / SECTOR_SIZE > size_t(CARTRIDGE_MAX_SECTORS))
         require(verdict.verdict == MDR_SIZE_TOO_MANY_SECTORS, "more than 254 sectors are too many");
     if (verdict.verdict != MDR_SIZE_OK)
-        return 0;
+        return;
     require(verdict.sector_count >= 0 && verdict.sector_count <= CARTRIDGE_MAX_SECTORS,
             "an accepted size has 0..254 sectors");
     require(size_t(SECTOR_SIZE) * size_t(verdict.sector_count) + 1 == size, "the sector count matches the size");
@@ -234,6 +253,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check_catalogue(any_header);
     check_against_reference(any_header);
     check_reports(any_header);
-    check_views();
+    if (catalogue.file_count > 0)
+        check_entry_views(view_byte % catalogue.file_count);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    write_seeds_if_asked(*argc, *argv, write_mdr_seeds);
+    fuzz_cartridge_count();  // loaded before the first input, not during it
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    InputReader input = {data, size};
+    const uint8_t view_byte = next_byte(input);
+    if ((next_byte(input) & 1) == FORM_FILE) {
+        check_mdr_file(input.bytes, input.left, view_byte);
+        return 0;
+    }
+    read_cartridge(input, built);
+    for (int n = 0; n < SET_BYTES_MAX && input.left > 0; ++n)
+        set_byte_from_input(input, built);
+    check_mdr_file(built.storage, size_t(image_byte_count(built)), view_byte);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "image/catalogue.h"
 #include "image/merge_dumps.h"
 #include "image/sector_write.h"
@@ -33,7 +34,7 @@ enum Change {
 constexpr int CHANGES_MAX = 64;
 constexpr int DUMPS_MAX = 3;
 
-// Flag bits of the input's second byte.
+// Flag bits of the byte after the cartridge's.
 constexpr uint8_t FLAG_THIRD_DUMP = 1;
 constexpr uint8_t FLAG_FORCE = 2;
 constexpr uint8_t FLAG_INTO_LAYOUT = 4;  // `merged` is the layout dump itself
@@ -216,15 +217,19 @@ void check_merged(const MergeDump* dump_list, int count, int layout)
 
 void write_merge_seeds(const std::string& dir)
 {
-    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+    for (const CartridgeChoice& choice : seed_cartridge_choices()) {
         // The cartridge in two dumps, the second with a byte flipped in sector 1 and its ring turned by 3.
-        const uint8_t seed[] = {uint8_t(k), 0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
-        write_seed(dir, "merge-" + std::to_string(k), seed, sizeof seed);
+        const uint8_t changes[] = {0, 0x10 | CHANGE_FLIP_BYTE, 1, 100, 0, 0x20, 0x10 | CHANGE_TURN_RING, 0, 3};
+        std::vector<uint8_t> seed = choice.bytes;
+        seed.insert(seed.end(), changes, changes + sizeof changes);
+        write_seed(dir, "merge-" + choice.name, seed.data(), seed.size());
         // Forced, the first dump without its write-protect byte and sector 5 read twice, the second with sector 2
         // changed and sealed: another version of it.
-        const uint8_t versions[] = {uint8_t(k), FLAG_FORCE | FLAG_NO_WRITE_PROTECT, CHANGE_REPEAT_SECTOR, 5,
+        const uint8_t versions[] = {FLAG_FORCE | FLAG_NO_WRITE_PROTECT, CHANGE_REPEAT_SECTOR, 5,
                                     0x10 | CHANGE_FLIP_BYTE, 2, 100, 0, 0x20, 0x10 | CHANGE_SEAL, 2};
-        write_seed(dir, "merge-versions-" + std::to_string(k), versions, sizeof versions);
+        std::vector<uint8_t> forced = choice.bytes;
+        forced.insert(forced.end(), versions, versions + sizeof versions);
+        write_seed(dir, "merge-versions-" + choice.name, forced.data(), forced.size());
     }
 }
 
@@ -240,14 +245,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     InputReader input = {data, size};
-    const int base = next_byte(input) % (fuzz_cartridge_count() + 1);
+    read_cartridge(input, dumps[0]);
     const uint8_t flags = next_byte(input);
     const int count = (flags & FLAG_THIRD_DUMP) ? 3 : 2;
-    if (base < fuzz_cartridge_count()) {
-        copy_image(dumps[0], fuzz_cartridge(base));
-    } else {
-        make_blank_cartridge(dumps[0], next_byte(input));
-    }
     for (int d = 1; d < count; ++d)
         copy_image(dumps[d], dumps[0]);
     // The changes move sectors about, so the storage is whole while they run.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 #include "image/blank_cartridge.h"
+#include "image/sector_write.h"
 #include "tests/support/image_files.h"
 
 #if defined(__has_feature)
@@ -79,9 +80,7 @@ void poison_write_protect(CartridgeImage& image)
 void copy_image(CartridgeImage& to, const CartridgeImage& from)
 {
     unpoison_storage(to);
-    const int used = image_byte_count(from);
-    std::memcpy(to.storage, from.storage, size_t(used));
-    std::memset(to.storage + used, 0, sizeof to.storage - size_t(used));
+    std::memcpy(to.storage, from.storage, size_t(image_byte_count(from)));
     to.sector_count = from.sector_count;
     poison_unused_storage(to);
 }
@@ -117,6 +116,65 @@ void next_bytes(InputReader& input, uint8_t* out, int count)
 {
     for (int i = 0; i < count; ++i)
         out[i] = next_byte(input);
+}
+
+int read_sector_count(InputReader& input, int n)
+{
+    const uint8_t b = next_byte(input);
+    const int count = b < ANY_SECTOR_COUNT ? 1 + b % SMALL_SECTOR_COUNTS : 1 + next_byte(input) % n;
+    return count < n ? count : n;
+}
+
+void read_cartridge(InputReader& input, CartridgeImage& image)
+{
+    const int index = next_byte(input) % (fuzz_cartridge_count() + 1);
+    if (index == fuzz_cartridge_count()) {
+        make_blank_cartridge(image, uint8_t(read_sector_count(input, CARTRIDGE_MAX_SECTORS) - 1));
+        return;
+    }
+    const CartridgeImage& from = fuzz_cartridge(index);
+    const int n = from.sector_count;
+    unpoison_storage(image);
+    image.sector_count = n > 0 ? read_sector_count(input, n) : 0;
+    const int first = next_byte(input);
+    for (int p = 0; p < image.sector_count; ++p)
+        std::memcpy(sector_at(image, p), sector_at(from, (first + p) % n), SECTOR_SIZE);
+    image.storage[write_protect_offset(image)] = write_protect(from);
+    poison_unused_storage(image);
+}
+
+void set_byte_from_input(InputReader& input, CartridgeImage& image)
+{
+    const int sector = next_byte(input);
+    const int offset = next_le16(input) % SECTOR_SIZE;
+    const uint8_t value = next_byte(input);
+    const uint8_t flags = next_byte(input);
+    if (image.sector_count == 0)
+        return;
+    uint8_t* s = sector_at(image, sector % image.sector_count);
+    s[offset] = value;
+    if (flags & SET_BYTE_SEAL) {
+        seal_header_checksum(s);
+        seal_record_checksum(s);
+        seal_data_checksum(s);
+    }
+}
+
+std::vector<CartridgeChoice> seed_cartridge_choices()
+{
+    std::vector<CartridgeChoice> choices;
+    for (int k = 0; k < fuzz_cartridge_count(); ++k) {
+        const int n = fuzz_cartridge(k).sector_count;
+        const std::vector<uint8_t> whole = n > 0 ? std::vector<uint8_t>{uint8_t(k), ANY_SECTOR_COUNT, uint8_t(n - 1), 0}
+                                                 : std::vector<uint8_t>{uint8_t(k), 0};
+        choices.push_back({std::to_string(k), k, 0, n, whole});
+        for (int first = 0; n > SMALL_SECTOR_COUNTS && first < n; first += SMALL_SECTOR_COUNTS) {
+            const int count = n - first < SMALL_SECTOR_COUNTS ? n - first : SMALL_SECTOR_COUNTS;
+            choices.push_back({std::to_string(k) + "-" + std::to_string(first), k, first, count,
+                               {uint8_t(k), uint8_t(count - 1), uint8_t(first)}});
+        }
+    }
+    return choices;
 }
 
 void write_seeds_if_asked(int argc, char** argv, void (*write_seeds)(const std::string& dir))
