@@ -63,7 +63,7 @@ MergeResult merge(int count, bool force = false, uint32_t without_write_protect 
     merged_before = merged;
     MergeDump list[MERGE_DUMPS_MAX + 1];
     for (int d = 0; d < count; ++d)
-        list[d] = {&dumps[d], (without_write_protect >> d & 1) == 0};
+        list[d] = {&dumps[d], d >= 32 || (without_write_protect >> d & 1) == 0};
     return merge_dumps(list, count, force, merged, report);
 }
 

@@ -102,7 +102,8 @@ TEST(ReadDumpFile, the_whole_sectors_of_any_size_and_nothing_past_them)
             continue;
         EXPECT_EQ(image.sector_count, c.sector_count);
         const size_t read = size_t(543 * c.sector_count) + c.has_write_protect;
-        EXPECT_EQ(std::memcmp(image.storage, bytes.data(), read), 0) << c.size;
+        if (read > 0)
+            EXPECT_EQ(std::memcmp(image.storage, bytes.data(), read), 0) << c.size;
         EXPECT_EQ(image.storage[read], c.has_write_protect ? 0xEE : 0) << "past the dump's bytes, size " << c.size;
         if (read + 1 < sizeof image.storage)
             EXPECT_EQ(image.storage[read + 1], 0xEE) << "read past the dump's bytes, size " << c.size;
