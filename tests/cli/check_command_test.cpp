@@ -254,6 +254,7 @@ TEST(CheckCommand, real_cartridges_spoiled_by_a_repeated_sector)
     SKIP_WITHOUT_SHARED_CARTRIDGES();
     ScratchFolder scratch;
     for (const char* file : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
+        SCOPED_TRACE(file);
         ASSERT_TRUE(load_image(SHARED + file, image));
         ASSERT_TRUE(build_catalogue_tables(image, catalogue));
         const int used = first_sector(catalogue, 0);
@@ -265,31 +266,35 @@ TEST(CheckCommand, real_cartridges_spoiled_by_a_repeated_sector)
         ASSERT_TRUE(load_image(SHARED + file, image));
         append_sector_copy(image, used);
         write_whole_file(scratch / "appended.mdr", image_bytes(image));
+        const std::vector<std::string> spoiled = {"copied.mdr", "appended.mdr"};
+        const std::vector<int> positions[] = {{std::min(used, other), std::max(used, other)}, {used, count}};
 
-        struct Spoiled { const char* name; std::vector<int> sectors; };
-        const Spoiled spoiled[] = {{"copied.mdr", {std::min(used, other), std::max(used, other)}},
-                                   {"appended.mdr", {used, count}}};
-        for (const Spoiled& s : spoiled) {
-            SCOPED_TRACE(std::string(file) + " " + s.name);
-            CliRun run = run_cli({"check", s.name}, scratch.path);
-            EXPECT_EQ(run.status, 1);
-            const std::vector<std::string> lines = lines_of(run.out);
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), repeat_line(s.name, number, s.sectors)), 1) << run.out;
-            ASSERT_FALSE(lines.empty());
+        CliRun run = run_cli(joined({"check"}, spoiled), scratch.path);
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> lines = lines_of(run.out);
+        CliRun json = run_cli(joined({"check", "--json"}, spoiled), scratch.path);
+        EXPECT_EQ(json.status, 1);
+        const nlohmann::json array = nlohmann::json::parse(json.out);
+        ASSERT_EQ(array.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(spoiled[k]);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), repeat_line(spoiled[k], number, positions[k])), 1)
+                << run.out;
+            const std::string summary = spoiled[k] + ": damaged: ";
+            const auto last = std::find_if(lines.rbegin(), lines.rend(), [&summary](const std::string& line) {
+                return line.compare(0, summary.size(), summary) == 0;
+            });
+            ASSERT_NE(last, lines.rend());
             const std::string ending = ", 1 sector number repeated";
-            EXPECT_EQ(lines.back().substr(lines.back().size() - ending.size()), ending);
-
-            CliRun json = run_cli({"check", "--json", s.name}, scratch.path);
-            EXPECT_EQ(json.status, 1);
-            const nlohmann::json j = nlohmann::json::parse(json.out)[0];
-            EXPECT_FALSE(j["sound"]);
-            EXPECT_EQ(j["repeated_numbers"], 1);
-            EXPECT_EQ(j["repeated_number_sectors"], (nlohmann::json{{{"number", number}, {"sectors", s.sectors}}}));
-
-            CliRun list = run_cli({"list", s.name}, scratch.path);
-            EXPECT_EQ(list.status, 1);
-            EXPECT_NE(lines_of(list.out)[0].find(", 1 sector number repeated, "), std::string::npos) << list.out;
+            EXPECT_EQ(last->substr(last->size() - ending.size()), ending);
+            EXPECT_FALSE(array[k]["sound"]);
+            EXPECT_EQ(array[k]["repeated_numbers"], 1);
+            EXPECT_EQ(array[k]["repeated_number_sectors"],
+                      (nlohmann::json{{{"number", number}, {"sectors", positions[k]}}}));
         }
+        CliRun list = run_cli(joined({"list"}, spoiled), scratch.path);
+        EXPECT_EQ(list.status, 1);
+        EXPECT_EQ(count_of(list.out, ", 1 sector number repeated, "), 2) << list.out;
     }
 }
 

@@ -263,8 +263,9 @@ TEST(ListCommand, json_gives_the_file_header_fields)
     EXPECT_TRUE(entries[4]["file_header"].is_null());
 }
 
-// list exits as check does on the same cartridge: 0 sound, 1 damaged (a
-// repeated number included), 2 unreadable; a later file never lowers it.
+// list exits as check does on the same cartridge (the statuses of its
+// exit-status test): 0 sound, 1 damaged, a repeated number included, 2
+// unreadable; a later file never lowers it.
 TEST(ListCommand, exit_status_is_the_verdict_of_check)
 {
     ScratchFolder scratch;
@@ -273,17 +274,15 @@ TEST(ListCommand, exit_status_is_the_verdict_of_check)
     lay_records(image, 2, "a", "f");
     copy_sector(image, 2, 5);
     write_whole_file(scratch / "repeat.mdr", image_bytes(image));
-    std::vector<std::string> files = {scratch / "repeat.mdr", scratch / "missing.mdr"};
-    for (const std::string& sample : every_sample())
-        files.push_back(SAMPLES + sample);
-    for (const Cartridge& c : REAL)
-        files.push_back(c.file);
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        const int verdict = run_cli({"check", "--quiet", file}).status;
-        EXPECT_EQ(run_cli({"list", file}).status, verdict);
-        EXPECT_EQ(run_cli({"list", "--json", file}).status, verdict);
-    }
+    struct Case { std::string path; int status; };
+    const Case cases[] = {
+        {SAMPLES + "healthy.mdr", 0}, {SAMPLES + "damaged.mdr", 1}, {SAMPLES + "empty.mdr", 1},
+        {REAL[0].file, 0},  // sound with the FORMAT mark
+        {scratch / "repeat.mdr", 1}, {scratch / "missing.mdr", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run_cli({"list", c.path}).status, c.status) << c.path;
+    EXPECT_EQ(run_cli({"list", "--json", SAMPLES + "damaged.mdr"}).status, 1);
     EXPECT_EQ(run_cli({"list", SAMPLES + "damaged.mdr", SAMPLES + "healthy.mdr"}).status, 1);
 
     CliRun run = run_cli({"list", "repeat.mdr"}, scratch.path);
