@@ -1,11 +1,14 @@
-// loopcart-cli check: each bad sector with the checks it fails, each damaged
-// entry with its reasons, and one summary line per cartridge; or JSON.
+// loopcart-cli check: each bad sector with the checks it fails, each repeated
+// sector number with its positions, each damaged entry with its reasons, and
+// one summary line per cartridge; or JSON.
+#include <vector>
 #include <CLI/CLI.hpp>
 #include "cli/command_options.h"
 #include "cli/each_cartridge.h"
 #include "cli/entry_output.h"
 #include "image/cartridge_summary.h"
 #include "image/damage.h"
+#include "image/repeated_numbers.h"
 #include "io/console.h"
 #include "text/damage_text.h"
 #include "text/utf8_name.h"
@@ -46,6 +49,16 @@ void print_bad_sector(const CliState& state, const char* path, int sector)
     put_text(stdout, "\n");
 }
 
+void print_repeated_number(const RepeatedNumbers& repeats, const char* path, const RepeatedNumber& r)
+{
+    print_text(stdout, "%s: number %d at sectors", path, r.number);
+    for (int k = 0; k < r.sector_count; ++k) {
+        const char* separator = k == 0 ? " " : k == r.sector_count - 1 ? " and " : ", ";
+        print_text(stdout, "%s%d", separator, repeats.sectors[r.first + k]);
+    }
+    put_text(stdout, ": a cartridge carries each number once; a dump that read past one turn repeats them\n");
+}
+
 void print_damaged_entry(CliState& state, const char* path, int entry)
 {
     print_text(stdout, "%s: ", path);
@@ -61,6 +74,7 @@ void print_summary(const CliState& state, const char* path, const CartridgeSumma
                cartridge_sound(s) ? "sound" : "damaged", s.named ? "" : "no valid header, ", s.sectors_bad,
                state.image.sector_count, s.damaged_entries, state.catalogue.file_count);
     put_format_marks(stdout, s.format_marks);
+    put_repeated_numbers(stdout, s.repeated_numbers);
     put_text(stdout, "\n");
 }
 
@@ -121,6 +135,19 @@ nlohmann::ordered_json damaged_entries_json(CliState& state)
     return entries;
 }
 
+nlohmann::ordered_json repeated_numbers_json(const CliState& state)
+{
+    RepeatedNumbers repeats;
+    find_repeated_numbers(state.image, repeats);
+    nlohmann::ordered_json numbers = nlohmann::ordered_json::array();
+    for (int k = 0; k < repeats.count; ++k) {
+        const RepeatedNumber& r = repeats.numbers[k];
+        const int* first = repeats.sectors + r.first;
+        numbers.push_back({{"number", r.number}, {"sectors", std::vector<int>(first, first + r.sector_count)}});
+    }
+    return numbers;
+}
+
 nlohmann::ordered_json cartridge_json(CliState& state, const char* path, const CartridgeSummary& s)
 {
     nlohmann::ordered_json marks = nlohmann::ordered_json::array();
@@ -134,15 +161,17 @@ nlohmann::ordered_json cartridge_json(CliState& state, const char* path, const C
         {"sectors", state.image.sector_count},
         {"sectors_bad", s.sectors_bad},
         {"format_marks", s.format_marks},
+        {"repeated_numbers", s.repeated_numbers},
         {"entry_count", state.catalogue.file_count},
         {"damaged_entry_count", s.damaged_entries},
         {"bad_sectors", bad_sectors_json(state)},
         {"format_mark_sectors", std::move(marks)},
+        {"repeated_number_sectors", repeated_numbers_json(state)},
         {"damaged_entries", damaged_entries_json(state)},
     };
 }
 
-// Without --quiet: every FORMAT mark, bad sector and damaged entry, a line each.
+// Without --quiet: every FORMAT mark, bad sector, repeated number and damaged entry, a line each.
 void print_findings(CliState& state, const char* path)
 {
     for (int i = 0; i < state.image.sector_count; ++i) {
@@ -151,6 +180,10 @@ void print_findings(CliState& state, const char* path)
         else if (is_bad(state, i))
             print_bad_sector(state, path, i);
     }
+    RepeatedNumbers repeats;
+    find_repeated_numbers(state.image, repeats);
+    for (int k = 0; k < repeats.count; ++k)
+        print_repeated_number(repeats, path, repeats.numbers[k]);
     for (int k = 0; k < state.catalogue.file_count; ++k)
         if (damaged(state.image, state.catalogue, k))
             print_damaged_entry(state, path, k);
@@ -161,7 +194,7 @@ void print_findings(CliState& state, const char* path)
 CLI::App* add_check_options(CLI::App& app, CheckOptions& options)
 {
     options = {{}, false, false};
-    CLI::App* command = app.add_subcommand("check", "Report bad sectors and damaged entries");
+    CLI::App* command = app.add_subcommand("check", "Report bad sectors, repeated sector numbers and damaged entries");
     add_files(*command, options.files);
     CLI::Option* quiet = command->add_flag("-q,--quiet", options.quiet, "Only one summary line per cartridge");
     command->add_flag("--json", options.json, "One JSON array, an element per cartridge")->excludes(quiet);

@@ -47,3 +47,9 @@ void put_format_marks(FILE* out, int marks)
     if (marks > 0)
         print_text(out, ", %d FORMAT mark%s", marks, marks == 1 ? "" : "s");
 }
+
+void put_repeated_numbers(FILE* out, int repeated)
+{
+    if (repeated > 0)
+        print_text(out, ", %d sector number%s repeated", repeated, repeated == 1 ? "" : "s");
+}

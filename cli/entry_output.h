@@ -21,3 +21,5 @@ void put_damage_reasons(FILE* out, CliState& state, int entry);
 // ", 1 FORMAT mark" after a count of bad sectors; nothing when there is none,
 // so a cartridge without one reads as it always has.
 void put_format_marks(FILE* out, int marks);
+// ", 2 sector numbers repeated" after that; nothing when none is.
+void put_repeated_numbers(FILE* out, int repeated);

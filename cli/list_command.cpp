@@ -1,5 +1,6 @@
 // loopcart-cli list: per cartridge a line of its name and sector counts, then
 // a line per catalogue entry; or the same facts as one streamed JSON array.
+// The exit status is check's verdict on each cartridge listed.
 #include <algorithm>
 #include <cstring>
 #include <CLI/CLI.hpp>
@@ -45,6 +46,7 @@ void print_cartridge_line(const CliState& state, const char* path, const Cartrid
     print_text(stdout, ", %d sectors: %d in use, %d free, %d bad", state.image.sector_count, s.sectors_in_use,
                s.sectors_free, s.sectors_bad);
     put_format_marks(stdout, s.format_marks);
+    put_repeated_numbers(stdout, s.repeated_numbers);
     print_text(stdout, ", %s\n", protection);
 }
 
@@ -107,6 +109,7 @@ nlohmann::ordered_json cartridge_json(const CliState& state, const char* path, c
     j["sectors_free"] = s.sectors_free;
     j["sectors_bad"] = s.sectors_bad;
     j["format_marks"] = s.format_marks;
+    j["repeated_numbers"] = s.repeated_numbers;
     j["write_protected"] = write_protect(image) != 0;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (int i = 0; i < catalogue.file_count; ++i) {
@@ -143,7 +146,8 @@ CLI::App* add_list_options(CLI::App& app, ListOptions& options)
         ->type_name("ORDER")
         ->check(CLI::IsMember({"catalogue", "name", "size"}));
     command->add_flag("--json", options.json, "One JSON array, an element per cartridge");
-    command->footer("Example: loopcart-cli list --sort name samples/healthy.mdr");
+    command->footer("Exit status: 0 every cartridge sound, 1 one damaged (as check finds it), 2 one unreadable.\n"
+                    "Example: loopcart-cli list --sort name samples/healthy.mdr");
     return command;
 }
 
@@ -160,6 +164,6 @@ int run_list(CliState& state, const ListOptions& options)
             for (int i = 0; i < state.catalogue.file_count; ++i)
                 print_entry_line(state, order[i]);
         }
-        return EXIT_FINE;
+        return cartridge_sound(summary) ? EXIT_FINE : EXIT_DAMAGE;
     });
 }

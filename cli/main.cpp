@@ -31,8 +31,9 @@ void describe_program(CLI::App& app)
                "  loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr\n"
                "new, add, add-stream, delete, rename, label, protect, unprotect and merge write the\n"
                "whole cartridge or nothing; with -o OUT.mdr they leave CART.mdr as it was.\n"
-               "Exit status: 0 all sound or done, 1 damage found, 2 a file could not be read or\n"
-               "written, or a change was refused.\n"
+               "Exit status: 0 all sound or done, 1 damage found (list and check: a cartridge not\n"
+               "sound; show: a damaged entry), 2 a file could not be read or written, or a change\n"
+               "was refused.\n"
                "'loopcart-cli COMMAND --help' shows a command's options.");
 }
 

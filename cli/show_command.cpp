@@ -58,7 +58,7 @@ nlohmann::ordered_json rows_json(const FileView& view, bool escapes)
     for (int start = 0; start < count; start += HEX_DUMP_ROW) {
         const int row = count - start < HEX_DUMP_ROW ? count - start : HEX_DUMP_ROW;
         const uint8_t* bytes = view.bytes.data() + start;
-        rows.push_back({{"address", view.address + uint32_t(start)},
+        rows.push_back({{"address", dump_address(view.address, start, view.dump_column)},
                         {"bytes", std::vector<uint8_t>(bytes, bytes + row)},
                         {"text", shown_text(dump_characters(bytes, row), escapes)}});
     }
@@ -223,5 +223,7 @@ int run_show(CliState& state, const ShowOptions& options)
     print_text(stderr, "%s: warning: ", path);
     put_entry_label(stderr, state, entry);
     print_text(stderr, " %s\n", view.stop.c_str());
-    return EXIT_DAMAGE;
+    // A view that stops on the entry's own bytes (a line number above 16383,
+    // machine code hidden in BASIC) shows a sound entry all the same.
+    return damaged(state.image, state.catalogue, entry) ? EXIT_DAMAGE : EXIT_FINE;
 }

@@ -1,9 +1,10 @@
-// Counting sector statuses and damaged entries.
+// Counting sector statuses, damaged entries and repeated sector numbers.
 #include "image/cartridge_summary.h"
+#include "image/repeated_numbers.h"
 
 CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogue& catalogue)
 {
-    CartridgeSummary s = {catalogue.name_sector >= 0, 0, 0, 0, 0, 0};
+    CartridgeSummary s = {catalogue.name_sector >= 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < image.sector_count; ++i) {
         uint8_t status = catalogue.sector_status[i];
         // The mark is always bad: only bad sectors need the test.
@@ -19,5 +20,8 @@ CartridgeSummary summarise_cartridge(const CartridgeImage& image, const Catalogu
     for (int k = 0; k < catalogue.file_count; ++k)
         if (damaged(image, catalogue, k))
             ++s.damaged_entries;
+    RepeatedNumbers repeats;
+    find_repeated_numbers(image, repeats);
+    s.repeated_numbers = repeats.count;
     return s;
 }

@@ -84,7 +84,7 @@ std::vector<SpectrumText> array_lines(const ArrayView& array)
     for (size_t i = 0; i < array.values.size(); ++i) {
         std::string place = rank > 0 ? subscripts(array.dimensions, rank, i) : "";
         if (array.characters)
-            lines.push_back(array.name + place + "=\"" + array.values[i] + "\"");
+            lines.push_back(array.name + place + "=" + quoted_string(array.values[i]));
         else
             lines.push_back(array.name + place + "=" + array.values[i]);
     }

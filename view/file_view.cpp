@@ -38,7 +38,7 @@ void add_stop(FileView& view, const std::string& stop)
 void show_hex_dump(FileView& view)
 {
     view.kind = VIEW_CODE;
-    view.lines = hex_dump(view.bytes.data(), int(view.bytes.size()), view.address);
+    view.lines = hex_dump(view.bytes.data(), int(view.bytes.size()), view.address, view.dump_column);
 }
 
 void show_screen(FileView& view, const uint8_t* header)
@@ -97,8 +97,11 @@ FileView view_file(const CartridgeImage& image, const Catalogue& catalogue, int 
     const std::vector<uint8_t>& bytes = entry_bytes.bytes;
     const uint8_t* header = is_file && bytes.size() >= size_t(FILE_HEADER_SIZE) ? bytes.data() : nullptr;
     view.bytes.assign(bytes.begin() + (header ? FILE_HEADER_SIZE : 0), bytes.end());
-    if (header && (file_type(header) == FILE_TYPE_PROGRAM || file_type(header) == FILE_TYPE_CODE))
+    view.dump_column = DUMP_OFFSETS;
+    if (header && (file_type(header) == FILE_TYPE_PROGRAM || file_type(header) == FILE_TYPE_CODE)) {
         view.address = start_address(header);
+        view.dump_column = DUMP_ADDRESSES;
+    }
 
     view.kind = hex ? VIEW_CODE : kind_of(header, is_file);
     // The one place each kind gets its view.

@@ -7,6 +7,7 @@
 #include <vector>
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
+#include "view/hex_dump.h"
 #include "view/program_view.h"
 #include "view/spectrum_text.h"
 
@@ -37,6 +38,8 @@ struct FileView {
     // The address of bytes[0] in a hex dump: the FileHeader's start address
     // for a program or code, else 0.
     uint32_t address;
+    // DUMP_ADDRESSES from a start address, DUMP_OFFSETS from 0 for the rest.
+    DumpColumn dump_column;
     // VIEW_PROGRAM only: the lines, variables and autostart line the text lines show.
     ProgramView program;
     // VIEW_NUMBER_ARRAY and VIEW_CHARACTER_ARRAY only: the dimensions and values.

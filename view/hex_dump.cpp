@@ -7,6 +7,7 @@ namespace {
 
 constexpr uint8_t FIRST_SHOWN = 32;
 constexpr uint8_t LAST_SHOWN = 127;
+constexpr uint32_t SPECTRUM_ADDRESS_MASK = 0xFFFF;
 
 void put_address(SpectrumText& line, uint32_t address, int digits)
 {
@@ -24,28 +25,34 @@ SpectrumText dump_characters(const uint8_t* bytes, int count)
     return text;
 }
 
-std::vector<SpectrumText> hex_dump(const uint8_t* bytes, int count, uint32_t address)
+uint32_t dump_address(uint32_t start, int offset, DumpColumn column)
+{
+    const uint32_t address = start + uint32_t(offset);
+    return column == DUMP_ADDRESSES ? address & SPECTRUM_ADDRESS_MASK : address;
+}
+
+std::vector<SpectrumText> hex_dump(const uint8_t* bytes, int count, uint32_t start, DumpColumn column)
 {
     std::vector<SpectrumText> lines;
-    const uint32_t last_row = address + uint32_t(count > 0 ? (count - 1) / HEX_DUMP_ROW * HEX_DUMP_ROW : 0);
-    const int digits = last_row > 0xFFFF ? 5 : 4;
+    const uint32_t last_row = dump_address(start, count > 0 ? (count - 1) / HEX_DUMP_ROW * HEX_DUMP_ROW : 0, column);
+    const int digits = column == DUMP_OFFSETS && last_row > SPECTRUM_ADDRESS_MASK ? 5 : 4;
     // Each row's room taken once: a 130 KB file has 8,000 rows.
     lines.reserve(size_t((count + HEX_DUMP_ROW - 1) / HEX_DUMP_ROW));
-    for (int start = 0; start < count; start += HEX_DUMP_ROW) {
-        const int row = count - start < HEX_DUMP_ROW ? count - start : HEX_DUMP_ROW;
+    for (int offset = 0; offset < count; offset += HEX_DUMP_ROW) {
+        const int row = count - offset < HEX_DUMP_ROW ? count - offset : HEX_DUMP_ROW;
         SpectrumText line;
         line.reserve(size_t(digits + 1 + 3 * HEX_DUMP_ROW + 2 + HEX_DUMP_ROW));
-        put_address(line, address + uint32_t(start), digits);
+        put_address(line, dump_address(start, offset, column), digits);
         line += ' ';
         for (int i = 0; i < HEX_DUMP_ROW; ++i) {
             char hex[2] = {' ', ' '};
             if (i < row)
-                write_hex_byte(hex, bytes[start + i]);
+                write_hex_byte(hex, bytes[offset + i]);
             line += ' ';
             line.append(hex, 2);
         }
         line += "  ";
-        line += dump_characters(bytes + start, row);
+        line += dump_characters(bytes + offset, row);
         lines.push_back(std::move(line));
     }
     return lines;

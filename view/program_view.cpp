@@ -99,7 +99,7 @@ std::vector<SpectrumText> program_lines(const ProgramView& program)
             lines.push_back(v.name + "=" + v.value);
             break;
         case VARIABLE_STRING:
-            lines.push_back(v.name + "=\"" + v.value + "\"");
+            lines.push_back(v.name + "=" + quoted_string(v.value));
             break;
         case VARIABLE_NUMBER_ARRAY:
         case VARIABLE_CHARACTER_ARRAY:

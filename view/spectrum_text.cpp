@@ -10,6 +10,7 @@ constexpr uint8_t FIRST_UDG = 0x90;
 constexpr uint8_t UP_ARROW = 0x5E;
 constexpr uint8_t POUND = 0x60;
 constexpr uint8_t COPYRIGHT = 0x7F;
+constexpr uint8_t QUOTE = 0x22;
 
 // The Unicode quadrants of block graphics 0x80..0x8F: bit 0 top right, bit 1
 // top left, bit 2 bottom right, bit 3 bottom left.
@@ -71,6 +72,20 @@ SpectrumText spectrum_text_of(const uint8_t* bytes, int count)
             text += char(bytes[++i]);
     }
     return text;
+}
+
+SpectrumText quoted_string(const SpectrumText& text)
+{
+    SpectrumText quoted = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t code = uint8_t(text[i]);
+        quoted += char(code);
+        if (code == QUOTE)
+            quoted += char(QUOTE);
+        for (int p = control_parameter_count(code); p > 0 && i + 1 < text.size(); --p)
+            quoted += text[++i];
+    }
+    return quoted + "\"";
 }
 
 std::string readable_text(const SpectrumText& text)

@@ -37,6 +37,11 @@ void append_spectrum_code(SpectrumText& text, uint8_t code, bool& needs_space);
 // spaced, a control's parameter bytes kept as they are.
 SpectrumText spectrum_text_of(const uint8_t* bytes, int count);
 
+// `text` as LIST writes a string: between double quotes, a quote inside it
+// doubled, a control's parameter bytes kept as they are (a parameter of 34 is
+// no quote).
+SpectrumText quoted_string(const SpectrumText& text);
+
 // Readable UTF-8: block graphics as Unicode quadrant characters, ↑ £ © as
 // themselves, UDGs as «udgA».. «udgU», controls as «mnemonic N» like the
 // names («ink 2», «at 5,10», «tab 8»), other control codes as •. A control

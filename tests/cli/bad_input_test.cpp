@@ -61,7 +61,7 @@ TEST(BadInput, one_byte_is_a_cartridge_without_sectors)
     EXPECT_EQ(check.err, "");
     EXPECT_EQ(check.out, "one.mdr: damaged: no valid header, 0 of 0 sectors bad, 0 of 0 entries damaged\n");
     CliRun list = run_cli({"list", "one.mdr"}, scratch.path);
-    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.status, 1) << "no valid header: damaged, as check says";
     EXPECT_EQ(list.out, "one.mdr: no valid header, 0 sectors: 0 in use, 0 free, 0 bad, not write-protected\n");
 }
 

@@ -1,17 +1,34 @@
 // loopcart-cli check: exit statuses over the samples and the real cartridges,
 // damaged.mdr's report as its README explains the faults, --quiet, the JSON,
-// and small built cartridges for the reasons the samples do not show.
+// small built cartridges for the reasons the samples do not show, and the
+// real cartridges spoiled by a repeated sector.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 #include "tests/cli/cli_run.h"
+#include "image/catalogue.h"
 #include "tests/support/cartridge_builder.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
 CartridgeImage image;
+Catalogue catalogue;
+
+const std::string REPEAT_WORDS =
+    "a cartridge carries each number once; a dump that read past one turn repeats them";
+
+// "number 6 at sectors 2, 5 and 9: ..." from a number and its positions.
+std::string repeat_line(const std::string& file, int number, const std::vector<int>& sectors)
+{
+    std::string line = file + ": number " + std::to_string(number) + " at sectors";
+    for (size_t k = 0; k < sectors.size(); ++k)
+        line += (k == 0 ? " " : k + 1 == sectors.size() ? " and " : ", ") + std::to_string(sectors[k]);
+    return line + ": " + REPEAT_WORDS;
+}
 
 TEST(CheckCommand, exit_status_zero_only_for_sound_cartridges)
 {
@@ -125,6 +142,38 @@ TEST(CheckCommand, reasons_of_built_cartridges)
           "markbad.mdr: sector 4 (number 2): the mark FORMAT leaves, not damage",
           "markbad.mdr: #1 \"f         \" damaged: record 0 on bad sector 2",
           "markbad.mdr: damaged: 1 of 6 sectors bad, 1 of 1 entries damaged, 2 FORMAT marks"}},
+        // A used sector copied over a free one: two whole entries, yet one number twice.
+        {"repeat.mdr",
+         [] {
+             format_cartridge(image, 8, "REPEAT");
+             lay_records(image, 2, "a", "f");
+             copy_sector(image, 2, 5);
+         },
+         {"repeat.mdr: number 6 at sectors 2 and 5: " + REPEAT_WORDS,
+          "repeat.mdr: damaged: 0 of 8 sectors bad, 0 of 2 entries damaged, 1 sector number repeated"}},
+        {"thrice.mdr",
+         [] {
+             format_cartridge(image, 8, "THRICE");
+             write_format_mark(image, 0);
+             append_sector_copy(image, 0);
+             append_sector_copy(image, 0);
+         },
+         {"thrice.mdr: sector 0 (number 8): the mark FORMAT leaves, not damage",
+          "thrice.mdr: sector 8 (number 8): the mark FORMAT leaves, not damage",
+          "thrice.mdr: sector 9 (number 8): the mark FORMAT leaves, not damage",
+          "thrice.mdr: number 8 at sectors 0, 8 and 9: " + REPEAT_WORDS,
+          "thrice.mdr: damaged: 0 of 10 sectors bad, 0 of 0 entries damaged, 3 FORMAT marks, 1 sector number "
+          "repeated"}},
+        // The copy's number lies under a header checksum that fails: it is a bad sector, no repeat.
+        {"badcopy.mdr",
+         [] {
+             format_cartridge(image, 8, "BADCOPY");
+             lay_records(image, 2, "a", "f");
+             copy_sector(image, 2, 5);
+             ++sector_at(image, 5)[HEADER_CHECKSUM];
+         },
+         {"badcopy.mdr: sector 5 (number 6) fails: header checksum",
+          "badcopy.mdr: damaged: 1 of 8 sectors bad, 0 of 1 entries damaged"}},
     };
     for (const Case& c : cases) {
         c.lay();
@@ -138,7 +187,13 @@ TEST(CheckCommand, reasons_of_built_cartridges)
 // The JSON of one run and the text of another over the same files hold the same facts.
 TEST(CheckCommand, json_holds_the_facts_of_the_text)
 {
-    const std::vector<std::string> files = {"damaged.mdr", "healthy.mdr", "empty.mdr", "missing.mdr"};
+    // healthy.mdr with "bars" (position 60) copied over the free position 62.
+    ScratchFolder scratch;
+    ASSERT_TRUE(load_image(SAMPLES + "healthy.mdr", image));
+    copy_sector(image, 60, 62);
+    write_whole_file(scratch / "repeat.mdr", image_bytes(image));
+    const std::vector<std::string> files = {"damaged.mdr", "healthy.mdr", "empty.mdr", "missing.mdr",
+                                            scratch / "repeat.mdr"};
     CliRun text = run_cli(joined({"check"}, files), SAMPLES);
     CliRun json = run_cli(joined({"check", "--json"}, files), SAMPLES);
     EXPECT_EQ(json.status, text.status);
@@ -164,6 +219,9 @@ TEST(CheckCommand, json_holds_the_facts_of_the_text)
         EXPECT_EQ(int(c["format_marks"]), int(c["format_mark_sectors"].size()));
         for (const auto& [sector, line] : sector_lines)
             rebuilt.push_back(line);
+        EXPECT_EQ(int(c["repeated_numbers"]), int(c["repeated_number_sectors"].size()));
+        for (const nlohmann::json& r : c["repeated_number_sectors"])
+            rebuilt.push_back(repeat_line(file, r["number"], r["sectors"]));
         for (const nlohmann::json& e : c["damaged_entries"]) {
             std::string line = file + ": #" + std::to_string(int(e["index"])) + " \"" + e["name"].get<std::string>() +
                                "\" damaged: ";
@@ -176,13 +234,68 @@ TEST(CheckCommand, json_holds_the_facts_of_the_text)
                           " of " + std::to_string(int(c["sectors"])) + " sectors bad, " +
                           std::to_string(int(c["damaged_entry_count"])) + " of " +
                           std::to_string(int(c["entry_count"])) + " entries damaged" +
-                          (c["format_marks"] == 1 ? ", 1 FORMAT mark" : ""));
+                          (c["format_marks"] == 1 ? ", 1 FORMAT mark" : "") +
+                          (c["repeated_numbers"] == 1 ? ", 1 sector number repeated" : ""));
     }
     EXPECT_EQ(rebuilt, lines_of(text.out));
+    EXPECT_EQ(array[4]["repeated_number_sectors"], (nlohmann::json{{{"number", 20}, {"sectors", {60, 62}}}}));
+    EXPECT_FALSE(array[4]["sound"]);
     const nlohmann::json& gap = array[0]["damaged_entries"][1]["reasons"][0];
     EXPECT_EQ(gap, (nlohmann::json{{"reason", "records_missing"}, {"text", "record 1 missing"}, {"record", 1},
                                    {"last_record", 1}, {"sector", nullptr}, {"entry", nullptr}}));
     EXPECT_EQ(array[3]["error"], "cannot read: No such file or directory");
+}
+
+// Each real cartridge, sound as it is, with the first sector of its first
+// file copied over another position and, apart, appended after the last:
+// check and list name the repeat and exit 1, the JSON gives the positions.
+TEST(CheckCommand, real_cartridges_spoiled_by_a_repeated_sector)
+{
+    SKIP_WITHOUT_SHARED_CARTRIDGES();
+    ScratchFolder scratch;
+    for (const char* file : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(load_image(SHARED + file, image));
+        ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+        const int used = first_sector(catalogue, 0);
+        const int number = sector_number(sector_at(image, used));
+        const int other = used == 0 ? 1 : 0;
+        const int count = image.sector_count;
+        copy_sector(image, used, other);
+        write_whole_file(scratch / "copied.mdr", image_bytes(image));
+        ASSERT_TRUE(load_image(SHARED + file, image));
+        append_sector_copy(image, used);
+        write_whole_file(scratch / "appended.mdr", image_bytes(image));
+        const std::vector<std::string> spoiled = {"copied.mdr", "appended.mdr"};
+        const std::vector<int> positions[] = {{std::min(used, other), std::max(used, other)}, {used, count}};
+
+        CliRun run = run_cli(joined({"check"}, spoiled), scratch.path);
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> lines = lines_of(run.out);
+        CliRun json = run_cli(joined({"check", "--json"}, spoiled), scratch.path);
+        EXPECT_EQ(json.status, 1);
+        const nlohmann::json array = nlohmann::json::parse(json.out);
+        ASSERT_EQ(array.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(spoiled[k]);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), repeat_line(spoiled[k], number, positions[k])), 1)
+                << run.out;
+            const std::string summary = spoiled[k] + ": damaged: ";
+            const auto last = std::find_if(lines.rbegin(), lines.rend(), [&summary](const std::string& line) {
+                return line.compare(0, summary.size(), summary) == 0;
+            });
+            ASSERT_NE(last, lines.rend());
+            const std::string ending = ", 1 sector number repeated";
+            EXPECT_EQ(last->substr(last->size() - ending.size()), ending);
+            EXPECT_FALSE(array[k]["sound"]);
+            EXPECT_EQ(array[k]["repeated_numbers"], 1);
+            EXPECT_EQ(array[k]["repeated_number_sectors"],
+                      (nlohmann::json{{{"number", number}, {"sectors", positions[k]}}}));
+        }
+        CliRun list = run_cli(joined({"list"}, spoiled), scratch.path);
+        EXPECT_EQ(list.status, 1);
+        EXPECT_EQ(count_of(list.out, ", 1 sector number repeated, "), 2) << list.out;
+    }
 }
 
 }  // namespace

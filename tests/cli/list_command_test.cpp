@@ -1,11 +1,13 @@
 // loopcart-cli list on the samples, held against what samples/README.md says
-// they hold; --sort; the JSON, parsed, against the text.
+// they hold; --sort; the JSON, parsed, against the text; the exit status,
+// check's verdict, repeated sector numbers included.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 #include "tests/cli/cli_run.h"
+#include "tests/support/cartridge_builder.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct Cartridge {
     bool write_protected;
     std::vector<Entry> entries;
     int format_marks = 0;
+    int repeated_numbers = 0;
 };
 
 bool operator==(const Entry& a, const Entry& b)
@@ -106,14 +109,15 @@ std::vector<Cartridge> parse_list(const std::string& out)
 {
     static const std::regex CARTRIDGE_LINE(
         R"re(^(\S.*): (?:"(.*)"|no valid header), (\d+) sectors: (\d+) in use, (\d+) free, (\d+) bad, )re"
-        R"re((?:(\d+) FORMAT marks?, )?(not )?write-protected$)re");
+        R"re((?:(\d+) FORMAT marks?, )?(?:(\d+) sector numbers? repeated, )?(not )?write-protected$)re");
     static const std::regex ENTRY_LINE(R"re(^ +#(\d+) ([ *]) ([FS]) "(.*)" +(\d+) bytes +(\d+) records?(?:  +(.*))?$)re");
     std::vector<Cartridge> cartridges;
     for (const std::string& line : lines_of(out)) {
         std::smatch m;
         if (std::regex_match(line, m, CARTRIDGE_LINE)) {
             cartridges.push_back({m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]),
-                                  !m[8].matched, {}, m[7].matched ? std::stoi(m[7]) : 0});
+                                  !m[9].matched, {}, m[7].matched ? std::stoi(m[7]) : 0,
+                                  m[8].matched ? std::stoi(m[8]) : 0});
         } else if (std::regex_match(line, m, ENTRY_LINE) && !cartridges.empty()) {
             cartridges.back().entries.push_back({std::stoi(m[1]), m[2] == "*", m[3].str()[0], m[4],
                                                  std::stoi(m[5]), std::stoi(m[6]), m[7]});
@@ -134,6 +138,7 @@ void expect_cartridge(const Cartridge& got, const Cartridge& want)
     EXPECT_EQ(got.free, want.free);
     EXPECT_EQ(got.bad, want.bad);
     EXPECT_EQ(got.format_marks, want.format_marks);
+    EXPECT_EQ(got.repeated_numbers, want.repeated_numbers);
     EXPECT_EQ(got.sectors, got.in_use + got.free + got.bad + got.format_marks);
     EXPECT_EQ(got.write_protected, want.write_protected);
     EXPECT_EQ(got.entries, want.entries);
@@ -151,7 +156,7 @@ std::vector<std::string> every_sample()
 TEST(ListCommand, every_sample_lists_as_its_readme_says)
 {
     CliRun run = run_cli(joined({"list"}, every_sample()), SAMPLES);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1) << "damaged.mdr and empty.mdr are damaged";
     EXPECT_EQ(run.err, "");
     std::vector<Cartridge> listed = parse_list(run.out);
     ASSERT_EQ(listed.size(), std::size(README) + 1);
@@ -188,7 +193,7 @@ TEST(ListCommand, sorts_as_the_name_and_size_columns_do)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " by " + c.sort);
         CliRun run = run_cli({"list", "--sort", c.sort, c.file}, SAMPLES);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, c.file == "damaged.mdr" ? 1 : 0) << run.err;
         std::vector<Cartridge> listed = parse_list(run.out);
         ASSERT_EQ(listed.size(), 1u);
         std::vector<int> indices;
@@ -218,7 +223,7 @@ TEST(ListCommand, json_holds_the_facts_of_the_text)
         SCOPED_TRACE(files[i]);
         std::string name = j["cartridge_name"].is_null() ? "" : j["cartridge_name"].get<std::string>();
         Cartridge c = {j["file"], name, j["sectors"], j["sectors_in_use"], j["sectors_free"], j["sectors_bad"],
-                       j["write_protected"], {}, j["format_marks"]};
+                       j["write_protected"], {}, j["format_marks"], j["repeated_numbers"]};
         EXPECT_EQ(j["valid_header"], !j["cartridge_name"].is_null());
         for (const nlohmann::json& e : j["entries"]) {
             const nlohmann::json& h = e["file_header"];
@@ -256,6 +261,44 @@ TEST(ListCommand, json_gives_the_file_header_fields)
         EXPECT_EQ(h["variable"], c.variable) << c.entry;
     }
     EXPECT_TRUE(entries[4]["file_header"].is_null());
+}
+
+// list exits as check does on the same cartridge (the statuses of its
+// exit-status test): 0 sound, 1 damaged, a repeated number included, 2
+// unreadable; a later file never lowers it.
+TEST(ListCommand, exit_status_is_the_verdict_of_check)
+{
+    ScratchFolder scratch;
+    CartridgeImage image;
+    format_cartridge(image, 8, "REPEAT");
+    lay_records(image, 2, "a", "f");
+    copy_sector(image, 2, 5);
+    write_whole_file(scratch / "repeat.mdr", image_bytes(image));
+    struct Case { std::string path; int status; };
+    const Case cases[] = {
+        {SAMPLES + "healthy.mdr", 0}, {SAMPLES + "damaged.mdr", 1}, {SAMPLES + "empty.mdr", 1},
+        {REAL[0].file, 0},  // sound with the FORMAT mark
+        {scratch / "repeat.mdr", 1}, {scratch / "missing.mdr", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run_cli({"list", c.path}).status, c.status) << c.path;
+    EXPECT_EQ(run_cli({"list", "--json", SAMPLES + "damaged.mdr"}).status, 1);
+    EXPECT_EQ(run_cli({"list", SAMPLES + "damaged.mdr", SAMPLES + "healthy.mdr"}).status, 1);
+
+    CliRun run = run_cli({"list", "repeat.mdr"}, scratch.path);
+    std::vector<Cartridge> listed = parse_list(run.out);
+    ASSERT_EQ(listed.size(), 1u);
+    // Both copies listed as they are: two whole entries of one name.
+    EXPECT_EQ(listed[0].repeated_numbers, 1);
+    EXPECT_EQ(listed[0].in_use, 2);
+    ASSERT_EQ(listed[0].entries.size(), 2u);
+    for (const Entry& e : listed[0].entries) {
+        EXPECT_FALSE(e.damaged);
+        EXPECT_EQ(e.name, "f         ");
+        EXPECT_EQ(e.size, 100);
+    }
+    const nlohmann::json j = nlohmann::json::parse(run_cli({"list", "--json", "repeat.mdr"}, scratch.path).out);
+    EXPECT_EQ(j[0]["repeated_numbers"], 1);
 }
 
 }  // namespace

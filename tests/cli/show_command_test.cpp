@@ -116,9 +116,10 @@ TEST(ShowCommand, json_rows_give_back_the_bytes_of_a_code_file)
     EXPECT_FALSE(j["damaged"]);
     ASSERT_EQ(j["rows"].size(), 3u);
     std::vector<uint8_t> bytes;
+    const int addresses[] = {0xFFF0, 0x0000, 0x0010};  // wrapped as the Spectrum's addresses wrap
     for (size_t r = 0; r < 3; ++r) {
         const nlohmann::json& row = j["rows"][r];
-        EXPECT_EQ(row["address"], 0xFFF0 + 16 * r);
+        EXPECT_EQ(row["address"], addresses[r]);
         for (const nlohmann::json& b : row["bytes"])
             bytes.push_back(b.get<uint8_t>());
         // One character for each byte; 0x60 is £, two bytes of UTF-8.
@@ -128,7 +129,9 @@ TEST(ShowCommand, json_rows_give_back_the_bytes_of_a_code_file)
     }
     EXPECT_EQ(bytes, payload);
     EXPECT_EQ(j["lines"].size(), 3u);
-    EXPECT_EQ(j["lines"][2].get<std::string>().substr(0, 7), "10010  ");
+    EXPECT_EQ(j["lines"][1].get<std::string>().substr(0, 6), "0000  ");
+    EXPECT_EQ(j["lines"][2].get<std::string>().substr(0, 6), "0010  ");
+    EXPECT_EQ(lines_of(run_cli({"show", cartridge, "code"}).out)[2].substr(0, 6), "0010  ");
     EXPECT_EQ(j["rows"][0]["text"], "Z]\xC2\xA3" "cfilorux{~...");  // 0x60 as the pound sign
 }
 
@@ -332,7 +335,8 @@ TEST(ShowCommand, a_stream_shows_a_line_for_each_enter)
 }
 
 // A program whose FileHeader counts more bytes than its records hold: the
-// lines that are there, a warning saying where it stops, exit 1.
+// lines that are there, a warning saying where it stops; the entry is sound
+// on the cartridge, so exit 0 (1 is for damage only).
 TEST(ShowCommand, a_cut_program_is_listed_as_far_as_it_goes)
 {
     ScratchFolder scratch;
@@ -346,9 +350,55 @@ TEST(ShowCommand, a_cut_program_is_listed_as_far_as_it_goes)
     write_whole_file(cartridge, image_bytes(image));
 
     CliRun run = run_cli({"show", cartridge, "cut"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "   10 CLS \n   20 STOP \nAutostart: line 20\n");
     EXPECT_EQ(run.err, cartridge + ": warning: #1 \"cut       \" the file ends after 12 of its 18 bytes\n");
+}
+
+// Machine code hidden in BASIC behind a line number above 16383, as on a
+// real cartridge: LIST stops there, the note goes to stderr, and the sound
+// entry exits 0, in text and JSON.
+TEST(ShowCommand, a_listing_that_stops_on_its_own_bytes_exits_0)
+{
+    ScratchFolder scratch;
+    const std::string cartridge = scratch / "hidden.mdr";
+    const std::vector<uint8_t> program = {0, 10, 2, 0, 0xF9, 0x0D, 0x40, 0x00, 0xC9, 0x00};  // 10 RANDOMIZE, code
+    format_cartridge(image, 10);
+    const std::vector<uint8_t> contents = spectrum_file_contents(0, 23813, program, uint16_t(program.size()), 10);
+    const int sectors[] = {4};
+    write_file(image, sectors, "hidden", true, contents.data(), int(contents.size()));
+    write_whole_file(cartridge, image_bytes(image));
+    const std::string note =
+        cartridge + ": warning: #1 \"hidden    \" LIST stops at byte 6: its line number 16384 is above 16383\n";
+
+    CliRun run = run_cli({"show", cartridge, "hidden"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "   10 RANDOMIZE \nAutostart: line 10\n");
+    EXPECT_EQ(run.err, note);
+    CliRun json = run_cli({"show", cartridge, "hidden", "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, note);
+    const nlohmann::json j = nlohmann::json::parse(json.out);
+    EXPECT_FALSE(j["damaged"]);
+    EXPECT_EQ(j["stop"], "LIST stops at byte 6: its line number 16384 is above 16383");
+    EXPECT_EQ(run_cli({"check", cartridge}).status, 0);
+}
+
+// A string held in an array with a quote inside: the quote doubled, as LIST writes it.
+TEST(ShowCommand, a_quote_inside_a_string_is_doubled)
+{
+    ScratchFolder scratch;
+    const std::string cartridge = scratch / "quote.mdr";
+    const std::vector<uint8_t> array = {2, 1, 0, 5, 0, 'a', 'b', '"', 'c', 'd'};  // DIM c$(1,5): ab"cd
+    // The variable's name, c$, in the high byte of the start address, as SAVE DATA puts it.
+    const std::vector<uint8_t> contents = spectrum_file_contents(2, 0xC300, array);
+    format_cartridge(image, 10);
+    const int sectors[] = {2};
+    write_file(image, sectors, "quote", true, contents.data(), int(contents.size()));
+    write_whole_file(cartridge, image_bytes(image));
+    CliRun run = run_cli({"show", cartridge, "quote"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "DIM c$(1,5)\nc$(1)=\"ab\"\"cd\"\n");
 }
 
 }  // namespace

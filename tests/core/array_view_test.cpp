@@ -56,6 +56,17 @@ TEST(ArrayView, CharacterRowsAsText)
               (std::vector<SpectrumText>{"DIM t$(3)", "t$=\"xyz\""}));
 }
 
+// As LIST writes a string: a quote inside doubled; a control's parameter of 34 is no quote.
+TEST(ArrayView, QuotesInARowAreDoubled)
+{
+    Bytes rows = {2, 2, 0, 5, 0, 'a', 'b', '"', 'c', 'd', '"', 0x10, 0x22, '"', '"'};
+    const std::vector<SpectrumText> lines = array_lines(view_array(rows.data(), int(rows.size()), "c$", true));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "c$(1)=\"ab\"\"cd\"");
+    EXPECT_EQ(escaped_text(lines[2]), "c$(2)=\"\"\"\\{16}\\{34}\"\"\"\"\"");
+    EXPECT_EQ(readable_text(lines[2]), "c$(2)=\"\"\"«ink 34»\"\"\"\"\"");
+}
+
 TEST(ArrayView, StopsWhereTheBytesEnd)
 {
     struct Case {

@@ -84,21 +84,23 @@ TEST(FileView, bytes_files_by_length)
 }
 
 // With `hex` every kind is dumped, from the start address of a program or
-// code, from 0 for an array (its start holds the variable's name) and a stream.
+// code (addresses, which wrap), from offset 0 for an array (its start holds
+// the variable's name) and a stream.
 TEST(FileView, hex_dumps_any_entry_from_its_address)
 {
     struct Case {
         uint8_t type;
         bool is_file;
         uint32_t address;
+        DumpColumn column;
         const char* first_row;
     };
     const Case CASES[] = {
-        {0, true, 23755, "5CCB  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
-        {1, true, 0, "0000  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
-        {2, true, 0, "0000  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
-        {3, true, 23755, "5CCB  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
-        {3, false, 0, "0000  03 64 00 CB 5C FF FF FF FF 01 08 0F 16 1D 24 2B  .d..\\.........$+"},
+        {0, true, 23755, DUMP_ADDRESSES, "5CCB  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
+        {1, true, 0, DUMP_OFFSETS, "0000  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
+        {2, true, 0, DUMP_OFFSETS, "0000  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
+        {3, true, 23755, DUMP_ADDRESSES, "5CCB  01 08 0F 16 1D 24 2B 32 39 40 47 4E 55 5C 63 6A  .....$+29@GNU\\cj"},
+        {3, false, 0, DUMP_OFFSETS, "0000  03 64 00 CB 5C FF FF FF FF 01 08 0F 16 1D 24 2B  .d..\\.........$+"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.type) + (c.is_file ? " file" : " stream"));
@@ -106,6 +108,7 @@ TEST(FileView, hex_dumps_any_entry_from_its_address)
         const FileView view = view_file(image, catalogue, 0, true);
         EXPECT_EQ(view.kind, VIEW_CODE);
         EXPECT_EQ(view.address, c.address);
+        EXPECT_EQ(view.dump_column, c.column);
         ASSERT_FALSE(view.lines.empty());
         EXPECT_EQ(view.lines[0], c.first_row);
         EXPECT_EQ(view.lines.size(), (view.bytes.size() + 15) / 16);

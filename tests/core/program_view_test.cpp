@@ -151,6 +151,20 @@ TEST(ProgramView, VariablesAreaOfEachKind)
     EXPECT_EQ(view.variables[5].loop_statement, 2);
 }
 
+// A quote inside a string variable doubled, as LIST writes it in a string.
+TEST(ProgramView, QuotesInAStringVariableAreDoubled)
+{
+    Bytes file = basic_line(10, "[STOP]");
+    const int program_length = int(file.size());
+    const Bytes variable = {0x42, 8, 0, 's', 'a', 'y', ' ', '"', 'h', 'i', '"'};  // b$ = say "hi"
+    file.insert(file.end(), variable.begin(), variable.end());
+    ProgramView view = view_program(file.data(), int(file.size()), int(file.size()), program_length, -1);
+    EXPECT_EQ(view.stop, "");
+    EXPECT_EQ(program_lines(view), (std::vector<SpectrumText>{"   10 STOP ", "b$=\"say \"\"hi\"\"\""}));
+    ASSERT_EQ(view.variables.size(), 1u);
+    EXPECT_EQ(view.variables[0].value, "say \"hi\"") << "the value itself keeps its one quote";
+}
+
 TEST(ProgramView, VariablesCutShortSayWhere)
 {
     struct Case {

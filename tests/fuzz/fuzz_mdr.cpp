@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes taken as an MDR file, or an MDR file the input
 // builds, go through the size test, the catalogue passes, the name formatter,
-// the damage reasons, the export file names and the views of an entry, and
-// every derived field is read and checked against rules that hold
-// whatever the cartridge holds, and against the ring-walking reference build.
+// the damage reasons, the repeated sector numbers, the export file names and
+// the views of an entry, and every derived field is read and checked against
+// rules that hold whatever the cartridge holds, and against the ring-walking
+// reference build.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "image/catalogue.h"
 #include "image/catalogue_entry.h"
 #include "image/damage.h"
+#include "image/repeated_numbers.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/reference_catalogue.h"
 #include "text/damage_text.h"
@@ -42,6 +44,7 @@ CartridgeImage image;
 Catalogue catalogue;
 Catalogue reference;
 DamageReasons reasons;
+RepeatedNumbers repeats;
 OutputNames output_names;
 
 void check_name(const uint8_t* name)
@@ -138,6 +141,55 @@ void check_against_reference(bool any_header)
     require(difference.empty(), "the build matches the reference build field by field");
 }
 
+// The repeated numbers against a plain count of the valid headers carrying
+// each number: the numbers two or more carry, each with exactly those
+// positions in ascending order, the numbers by their first position.
+void check_repeated_numbers(const CartridgeSummary& summary)
+{
+    constexpr int NUMBERS = 256;
+    int carriers[NUMBERS] = {};
+    int first[NUMBERS];
+    std::memset(first, 0xFF, sizeof first);
+    for (int i = 0; i < image.sector_count; ++i) {
+        const uint8_t* s = sector_at(image, i);
+        if (!header_valid(s))
+            continue;
+        if (carriers[sector_number(s)]++ == 0)
+            first[sector_number(s)] = i;
+    }
+    int expected = 0;
+    for (int n = 0; n < NUMBERS; ++n)
+        expected += carriers[n] >= 2 ? 1 : 0;
+    find_repeated_numbers(image, repeats);
+    require(repeats.count == expected, "the repeated numbers are those two valid headers or more carry");
+    require(summary.repeated_numbers == repeats.count, "the summary counts the repeated numbers");
+    require(repeats.count == 0 || !cartridge_sound(summary), "a cartridge with a repeated number is not sound");
+    int listed = 0;
+    int previous_first = -1;
+    for (int k = 0; k < repeats.count; ++k) {
+        const RepeatedNumber& r = repeats.numbers[k];
+        require(r.number >= 0 && r.number < NUMBERS && r.sector_count == carriers[r.number],
+                "a repeated number lists every position carrying it");
+        require(r.first == listed, "the positions follow one another without gaps");
+        require(repeats.sectors[r.first] == first[r.number] && first[r.number] > previous_first,
+                "the numbers come in the order of their first position");
+        previous_first = first[r.number];
+        for (int j = 0; j < r.sector_count; ++j) {
+            const int p = repeats.sectors[r.first + j];
+            require(p >= 0 && p < image.sector_count && header_valid(sector_at(image, p)) &&
+                        sector_number(sector_at(image, p)) == r.number,
+                    "each position listed carries the number under a valid header");
+            require(j == 0 || p > repeats.sectors[r.first + j - 1], "a number's positions ascend");
+        }
+        listed += r.sector_count;
+    }
+    for (int i = 0; i < image.sector_count; ++i) {
+        const uint8_t* s = sector_at(image, i);
+        require(sector_number_repeated(image, i) == (header_valid(s) && carriers[sector_number(s)] >= 2),
+                "a sector's number is repeated exactly when another valid header carries it");
+    }
+}
+
 // What the command line reports: faults exactly for bad sectors, reasons
 // exactly for damaged entries and within their ranges, and file names that
 // both file systems take.
@@ -182,6 +234,7 @@ void check_reports(bool any_header)
     require(summary.sectors_in_use + summary.sectors_free + summary.sectors_bad + summary.format_marks == n,
             "the counts add up");
     require(summary.damaged_entries == damaged_entries, "the summary counts the damaged entries");
+    check_repeated_numbers(summary);
 }
 
 // An entry's view and hex dump, which read their bytes only as far as the
@@ -201,7 +254,9 @@ void check_entry_views(int k)
 }
 
 // The sample and real cartridges built whole and as files of their windows,
-// with the views of their first entry, and a file of one sector too many.
+// with the views of their first entry, each whole one again with its first
+// sector read once more after the last (a dump that ran past one turn), and a
+// file of one sector too many.
 void write_mdr_seeds(const std::string& dir)
 {
     for (const CartridgeChoice& choice : seed_cartridge_choices()) {
@@ -212,6 +267,13 @@ void write_mdr_seeds(const std::string& dir)
         if (choice.count == cartridge.sector_count) {
             seed.insert(seed.end(), choice.bytes.begin(), choice.bytes.end());
             write_seed(dir, name, seed.data(), seed.size());
+            if (cartridge.sector_count == 0 || cartridge.sector_count == CARTRIDGE_MAX_SECTORS)
+                continue;
+            std::vector<uint8_t> repeated = {0, FORM_FILE};
+            repeated.insert(repeated.end(), cartridge.storage, sector_at(cartridge, cartridge.sector_count));
+            repeated.insert(repeated.end(), sector_at(cartridge, 0), sector_at(cartridge, 1));
+            repeated.push_back(write_protect(cartridge));
+            write_seed(dir, "repeated-" + name, repeated.data(), repeated.size());
             continue;
         }
         seed[1] = FORM_FILE;

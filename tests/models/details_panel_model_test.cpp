@@ -1,7 +1,9 @@
 // The details panel's lines, visibility decisions and error flags for single
-// sectors, and which catalogue files the payload and TAP exports accept.
+// sectors, the repeated number that only the whole image tells, and which
+// catalogue files the payload and TAP exports accept.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include "tests/support/cartridge_builder.h"
 #include "ui/main/details_panel_model.h"
 
@@ -198,6 +200,48 @@ TEST(DescribeSector, shows_the_kind_and_the_warning_labels_from_the_flag_bits)
         // A wrong flag bit shows only through its label, not through the checksum flags.
         EXPECT_FALSE(flags.header_checksum_bad);
         EXPECT_FALSE(flags.record_checksum_bad);
+    }
+}
+
+// A used sector copied over a free one: both copies say their number is
+// repeated, whatever else they show; a copy whose header fails does not count.
+TEST(DescribeSector, either_copy_of_a_repeated_number_says_so)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)();  // on the copy at sector 5 of sector 2, number 6
+        bool repeated;      // at sectors 2 and 5
+        bool wrong_header;  // at sector 5
+    };
+    const Case cases[] = {
+        {"a whole copy", [] {}, true, false},
+        {"a copy with a bad data checksum", [] { ++sector_at(image, 5)[DATA_CHECKSUM]; }, true, false},
+        {"a copy with a bad header checksum", [] { ++sector_at(image, 5)[HEADER_CHECKSUM]; }, false, false},
+        {"a copy with header flag 0",
+         [] {
+             sector_at(image, 5)[HEADER_FLAG] = 0;
+             seal_sector(sector_at(image, 5));
+         },
+         false, true},
+    };
+    Catalogue catalogue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        format_cartridge(image, 8, "CART");
+        lay_records(image, 2, "a", "prog");
+        copy_sector(image, 2, 5);
+        c.spoil();
+        build_catalogue_tables(image, catalogue);
+        for (int sector = 0; sector < 8; ++sector) {
+            SectorDetails d;
+            init_sector_details(d);
+            PanelFlags flags = {};
+            describe_image_sector(image, catalogue, sector, d, flags);
+            EXPECT_EQ(d.number_repeated, c.repeated && (sector == 2 || sector == 5)) << "sector " << sector;
+            EXPECT_EQ(d.wrong_header_flag, c.wrong_header && sector == 5) << "sector " << sector;
+            const int number = sector == 5 ? 6 : 8 - sector;
+            EXPECT_EQ(std::string(d.sector_number_line.text), "Sector number: " + std::to_string(number));
+        }
     }
 }
 

@@ -28,6 +28,7 @@ struct ColourCase {
 const ColourCase COLOUR_CASES[] = {
     {"wrong header flag is always red", IDC_WRONG_HEADER_FLAG, {ALL_GOOD, false, 1}, LABEL_RED},
     {"wrong record flag is always red", IDC_WRONG_RECORD_FLAG, {ALL_GOOD, false, 1}, LABEL_RED},
+    {"sector number repeated is always red", IDC_NUMBER_REPEATED, {ALL_GOOD, false, 0}, LABEL_RED},
     {"header checksum red when bad", IDC_HEADER_CHECKSUM, {HEADER_BAD, false, 0}, LABEL_RED},
     {"header checksum default when good", IDC_HEADER_CHECKSUM, {LENGTH_BAD, false, 0}, LABEL_DEFAULT},
     {"data length red when bad", IDC_DATA_LENGTH, {LENGTH_BAD, false, 0}, LABEL_RED},

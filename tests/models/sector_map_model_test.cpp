@@ -466,11 +466,13 @@ TEST(SectorAfterKey, always_lands_on_a_sector_and_opposite_keys_undo_each_other)
                     ASSERT_TRUE(t >= 0 && t < count) << count << " sectors, " << s << ", key " << key;
                 }
                 int down = sector_after_key(g, count, s, MAP_KEY_DOWN);
-                if (down == s + g.map_columns)
+                if (down == s + g.map_columns) {
                     EXPECT_EQ(sector_after_key(g, count, down, MAP_KEY_UP), s);
+                }
                 int right = sector_after_key(g, count, s, MAP_KEY_RIGHT);
-                if (right != s)
+                if (right != s) {
                     EXPECT_EQ(sector_after_key(g, count, right, MAP_KEY_LEFT), s);
+                }
             }
         }
     }

@@ -27,6 +27,19 @@ void seal_sector(uint8_t* sector)
     sector[DATA_CHECKSUM] = uint8_t(sum_mod_255(sector + DATA, SECTOR_DATA_SIZE));
 }
 
+void copy_sector(CartridgeImage& image, int from, int to)
+{
+    std::memmove(sector_at(image, to), sector_at(image, from), SECTOR_SIZE);
+}
+
+void append_sector_copy(CartridgeImage& image, int from)
+{
+    const uint8_t protect = write_protect(image);
+    std::memmove(sector_at(image, image.sector_count), sector_at(image, from), SECTOR_SIZE);
+    ++image.sector_count;
+    image.storage[write_protect_offset(image)] = protect;
+}
+
 void set_record_length(uint8_t* sector, int length)
 {
     sector[RECORD_LENGTH] = uint8_t(length & 0xFF);

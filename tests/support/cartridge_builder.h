@@ -46,6 +46,11 @@ std::vector<uint8_t> spectrum_file_contents(uint8_t file_type, uint16_t start_ad
                                             const std::vector<uint8_t>& payload, uint16_t program_length = 0xFFFF,
                                             uint16_t autostart_line = 0xFFFF);
 
+// A dump's repeats: sector `from`'s 543 bytes over sector `to`, or after the
+// last sector (write_protect moves on with it, keeping its value).
+void copy_sector(CartridgeImage& image, int from, int to);
+void append_sector_copy(CartridgeImage& image, int from);
+
 // Recomputes the three checksums of a sector (after a test changed its fields).
 void seal_sector(uint8_t* sector);
 void set_record_length(uint8_t* sector, int length);

@@ -25,6 +25,11 @@ void write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
     }
 }
 
+bool shared_cartridges_present()
+{
+    return !read_whole_file(SHARED + "README.md").empty();
+}
+
 int count_of(const std::string& text, const std::string& needle)
 {
     int n = 0;

@@ -17,6 +17,14 @@
 inline const std::string SAMPLES = LOOPCART_SAMPLES_DIR "/";
 inline const std::string SHARED = LOOPCART_SHARED_DIR "/cartridges/";
 
+// Whether ../shared/cartridges/ is there; a test that needs it skips with one line when not.
+bool shared_cartridges_present();
+#define SKIP_WITHOUT_SHARED_CARTRIDGES()                         \
+    do {                                                         \
+        if (!shared_cartridges_present())                        \
+            GTEST_SKIP() << "no real cartridges in " << SHARED;  \
+    } while (0)
+
 // Empty when the file cannot be read.
 std::vector<uint8_t> read_whole_file(const std::string& path);
 // Makes or replaces the file; a test reading it back sees a failure.

@@ -204,6 +204,9 @@ void expect_shows(const SectorCase& c)
     for (int id : {IDC_CARTRIDGE_NAME_CAPTION, IDC_PANEL_CARTRIDGE_NAME, IDC_FILE_NAME_CAPTION, IDC_PANEL_FILE_NAME})
         EXPECT_TRUE(is_visible(control(id))) << id;
     EXPECT_EQ(is_visible(control(IDC_WRONG_HEADER_FLAG)), c.wrong_header_flag);
+    // No number of the panel cartridge is repeated: sector 17's copy of sector
+    // 0's number lies under a header checksum that fails.
+    EXPECT_FALSE(is_visible(control(IDC_NUMBER_REPEATED)));
     EXPECT_EQ(is_visible(control(IDC_WRONG_RECORD_FLAG)), c.wrong_record_flag);
     EXPECT_EQ(is_visible(control(IDC_END_OF_FILE)), c.end_of_file);
     EXPECT_TRUE(enabled(IDC_VIEW_SECTOR));
@@ -241,8 +244,8 @@ TEST_F(DetailsPanelTest, starts_empty_with_its_labels_hidden_and_the_buttons_dis
     for (int id : {IDC_SECTOR_NUMBER, IDC_HEADER_CHECKSUM, IDC_TYPE, IDC_RECORD_NUMBER, IDC_DATA_LENGTH,
                    IDC_RECORD_CHECKSUM, IDC_DATA_CHECKSUM})
         EXPECT_EQ(window_text(control(id)), "") << id;
-    for (int id : {IDC_WRONG_HEADER_FLAG, IDC_CARTRIDGE_NAME_CAPTION, IDC_WRONG_RECORD_FLAG, IDC_FILE_NAME_CAPTION,
-                   IDC_END_OF_FILE})
+    for (int id : {IDC_WRONG_HEADER_FLAG, IDC_NUMBER_REPEATED, IDC_CARTRIDGE_NAME_CAPTION, IDC_WRONG_RECORD_FLAG,
+                   IDC_FILE_NAME_CAPTION, IDC_END_OF_FILE})
         EXPECT_FALSE(is_visible(control(id))) << id;
     for (int id : {IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP, IDC_VIEW_SECTOR})
         EXPECT_FALSE(enabled(id)) << id;
@@ -300,7 +303,7 @@ TEST_F(DetailsPanelTest, deselecting_empties_the_panel_and_hides_the_names)
     for (int id : {IDC_SECTOR_NUMBER, IDC_HEADER_CHECKSUM, IDC_TYPE, IDC_RECORD_NUMBER, IDC_DATA_LENGTH,
                    IDC_RECORD_CHECKSUM, IDC_DATA_CHECKSUM})
         EXPECT_EQ(window_text(control(id)), "") << id;
-    for (int id : {IDC_WRONG_HEADER_FLAG, IDC_CARTRIDGE_NAME_CAPTION, IDC_PANEL_CARTRIDGE_NAME,
+    for (int id : {IDC_WRONG_HEADER_FLAG, IDC_NUMBER_REPEATED, IDC_CARTRIDGE_NAME_CAPTION, IDC_PANEL_CARTRIDGE_NAME,
                    IDC_WRONG_RECORD_FLAG, IDC_FILE_NAME_CAPTION, IDC_PANEL_FILE_NAME, IDC_END_OF_FILE})
         EXPECT_FALSE(is_visible(control(id))) << id;
     EXPECT_FALSE(enabled(IDC_VIEW_SECTOR));
@@ -321,6 +324,40 @@ TEST_F(DetailsPanelTest, deselecting_empties_the_panel_and_hides_the_names)
     for (int id : {IDC_CARTRIDGE_NAME_CAPTION, IDC_PANEL_CARTRIDGE_NAME, IDC_FILE_NAME_CAPTION, IDC_PANEL_FILE_NAME})
         EXPECT_TRUE(is_visible(control(id))) << id;
     EXPECT_EQ(window_text(control(IDC_SECTOR_NUMBER)), "Sector number: 20");
+}
+
+// "prog"'s record 1 (sector 1, number 19) copied over the free sector 18, as
+// a dump that read past one turn holds it: either copy says its number is
+// repeated, in red, and the line goes again for a sector whose number is its
+// own; a header flag of 0 shows its own line in the same place instead.
+TEST_F(DetailsPanelTest, either_copy_of_a_repeated_number_says_so_in_red)
+{
+    build_panel_cartridge(built);
+    copy_sector(built, 1, 18);
+    load(built);
+    EXPECT_EQ(window_text(control(IDC_NUMBER_REPEATED)), "Sector number repeated");
+    struct Case { int sector; bool repeated; bool wrong_header_flag; };
+    const Case cases[] = {{1, true, false}, {0, false, false}, {18, true, false}, {17, false, false},
+                          {18, true, false}, {5, false, true}, {1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sector " + std::to_string(c.sector));
+        click_sector(c.sector);
+        EXPECT_EQ(window_text(control(IDC_SECTOR_NUMBER)),
+                  line("Sector number: ", sector_at(cartridge_image, c.sector)[SECTOR_NUMBER]));
+        EXPECT_EQ(is_visible(control(IDC_NUMBER_REPEATED)), c.repeated);
+        EXPECT_EQ(is_visible(control(IDC_WRONG_HEADER_FLAG)), c.wrong_header_flag);
+        // The two share their place: what shows there is red, or nothing is.
+        Seen s = seen_on_screen(capture_window(dialog), IDC_NUMBER_REPEATED);
+        if (c.repeated || c.wrong_header_flag) {
+            EXPECT_GT(s.red, 0) << "not red";
+            EXPECT_EQ(s.red, s.ink) << "some of it not red";
+        } else {
+            EXPECT_EQ(s.ink, 0) << "a line left on the screen";
+        }
+    }
+    set_row_of(0, true);
+    set_row_of(0, false);
+    EXPECT_FALSE(is_visible(control(IDC_NUMBER_REPEATED)));
 }
 
 TEST_F(DetailsPanelTest, the_export_buttons_follow_the_selected_file)

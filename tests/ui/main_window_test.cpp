@@ -45,6 +45,7 @@ const ControlRow CONTROLS[] = {
     {IDC_SAVE_TAP, "Button", "Save file to &TAP...", {123, 176, 64, 14}, true, false, WS_TABSTOP},
     {IDC_VIEW_SECTOR, "Button", "&View sector", {220, 176, 52, 14}, true, false, WS_TABSTOP | WS_GROUP},
     {IDC_WRONG_HEADER_FLAG, "Static", "Wrong header flag", {152, 35, 61, 9}, false, true, LABEL},
+    {IDC_NUMBER_REPEATED, "Static", "Sector number repeated", {152, 35, 80, 9}, false, true, LABEL},
     {IDC_SECTOR_NUMBER, "Static", "", {152, 46, 66, 9}, true, true, LABEL},
     {IDC_CARTRIDGE_NAME_CAPTION, "Static", "Cartridge name:", {152, 57, 49, 9}, false, true, LABEL},
     {IDC_PANEL_CARTRIDGE_NAME, "Edit", "", {204, 57, 68, 9}, true, true, ES_READONLY | ES_AUTOHSCROLL},

@@ -45,8 +45,9 @@ void update_details_panel(int sector)
     init_sector_details(details);
     // All flags are decided before any text is set, so a label that repaints
     // while its text changes is already coloured for the new sector.
-    describe_sector(sector_at(cartridge_image, sector), catalogue.sector_status[sector], details, panel_flags);
+    describe_image_sector(cartridge_image, catalogue, sector, details, panel_flags);
     show_panel_control(IDC_WRONG_HEADER_FLAG, details.wrong_header_flag);
+    show_panel_control(IDC_NUMBER_REPEATED, details.number_repeated);
     set_panel_text(IDC_SECTOR_NUMBER, details.sector_number_line.text);
     SetWindowTextA(main_window.panel_cartridge_name, details.cartridge_name);
     set_panel_text(IDC_HEADER_CHECKSUM, details.header_checksum_line.text);
@@ -70,6 +71,7 @@ void update_details_panel(int sector)
 void clear_details_panel()
 {
     show_panel_control(IDC_WRONG_HEADER_FLAG, false);
+    show_panel_control(IDC_NUMBER_REPEATED, false);
     set_panel_text(IDC_SECTOR_NUMBER, "");
     show_panel_control(IDC_CARTRIDGE_NAME_CAPTION, false);
     show_control(main_window.panel_cartridge_name, false);

@@ -1,4 +1,4 @@
-// The sector details panel (controls 1009, 1010, 1021..1032) and the enabling
+// The sector details panel (controls 1009, 1010, 1021..1033) and the enabling
 // of the buttons that act on the Selection. The texts and flags come from
 // details_panel_model.h; this sets them on the controls.
 #pragma once

@@ -2,6 +2,7 @@
 #include "ui/main/details_panel_model.h"
 #include <cstring>
 #include "export/file_export.h"
+#include "image/repeated_numbers.h"
 #include "text/number_text.h"
 
 namespace {
@@ -31,6 +32,7 @@ void init_sector_details(SectorDetails& details)
     set_prefix(details.data_checksum_line, "Data checksum: ");
     set_prefix(details.data_length_line, "Data length: ");
     details.type_line = "";
+    details.number_repeated = false;
     details.cartridge_name[0] = '\0';
     details.file_name[0] = '\0';
 }
@@ -70,4 +72,11 @@ void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& detai
         flags.data_length_bad = !record_length_valid(sector);
         set_line_number(details.data_length_line, unsigned(record_length(sector)));
     }
+}
+
+void describe_image_sector(const CartridgeImage& image, const Catalogue& catalogue, int sector,
+                           SectorDetails& details, PanelFlags& flags)
+{
+    describe_sector(sector_at(image, sector), catalogue.sector_status[sector], details, flags);
+    details.number_repeated = sector_number_repeated(image, sector);
 }

@@ -29,6 +29,7 @@ struct SectorDetails {
     bool wrong_header_flag;  // "Wrong header flag" visible
     bool wrong_record_flag;  // "Wrong record flag" visible
     bool end_of_file;        // "End of file" visible
+    bool number_repeated;    // "Sector number repeated" visible: never with wrong_header_flag
     bool sector_free;        // the type and data-length lines are empty
     PanelLine sector_number_line;
     PanelLine header_checksum_line;
@@ -49,6 +50,10 @@ void set_line_number(PanelLine& line, unsigned value);
 // and sets the error flags it colours by. For a free sector data_length_bad
 // keeps its value: with no text in its line it shows nothing.
 void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags);
+// describe_sector for sector `sector` of `image`, and what only the whole
+// image tells: whether another position carries its number too.
+void describe_image_sector(const CartridgeImage& image, const Catalogue& catalogue, int sector,
+                           SectorDetails& details, PanelFlags& flags);
 
 // What can be done with the selected file (-1 for none): the three exports of the
 // buttons, and renaming and deleting it from the list's menu.

@@ -74,7 +74,7 @@ void keep_control_handles(HWND dialog)
     w.save_tap_button = GetDlgItem(dialog, IDC_SAVE_TAP);
     w.view_sector_button = GetDlgItem(dialog, IDC_VIEW_SECTOR);
     w.write_protected_label = GetDlgItem(dialog, IDC_WRITE_PROTECTED);
-    for (int id = IDC_WRONG_HEADER_FLAG; id <= IDC_DATA_CHECKSUM; ++id)
+    for (int id = IDC_WRONG_HEADER_FLAG; id <= IDC_NUMBER_REPEATED; ++id)
         w.panel[id - IDC_WRONG_HEADER_FLAG] = GetDlgItem(dialog, id);
     w.panel_cartridge_name = GetDlgItem(dialog, IDC_PANEL_CARTRIDGE_NAME);
     w.panel_file_name = GetDlgItem(dialog, IDC_PANEL_FILE_NAME);

@@ -71,7 +71,7 @@ struct MainWindow {
     HWND save_tap_button;        // 1008
     HWND view_sector_button;     // 1011
     HWND write_protected_label;  // 1020, an owner-drawn button that looks as a label
-    HWND panel[12];              // 1021..1032, indexed by id - 1021
+    HWND panel[13];              // 1021..1033, indexed by id - 1021
     HWND panel_cartridge_name;   // 1009
     HWND panel_file_name;        // 1010
     HWND sector_map;
