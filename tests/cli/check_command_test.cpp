@@ -25,6 +25,8 @@ TEST(CheckCommand, exit_status_zero_only_for_sound_cartridges)
     };
     std::vector<std::string> all = {"check", "--quiet"};
     for (const Case& c : cases) {
+        if (skipped_without_shared(c.path))
+            continue;
         CliRun run = run_cli({"check", c.path});
         EXPECT_EQ(run.status, c.status) << c.path << "\n" << run.out << run.err;
         EXPECT_EQ(run.err, "") << c.path;

@@ -27,7 +27,7 @@ void expect_tzxlist_passes(const std::string& tap, int files)
 TEST(CommandLineRoundTrip, every_exportable_file_comes_back_as_the_same_tap)
 {
     const std::vector<std::string> paths = cartridge_paths();
-    ASSERT_GE(paths.size(), 9u) << "the samples and the three real cartridges";
+    ASSERT_GE(paths.size(), shared_present() ? 9u : 6u) << "the samples, and the three real cartridges when there";
     int files_checked = 0;
     int headers_cut = 0;
     for (const std::string& path : paths) {

@@ -69,6 +69,8 @@ std::vector<uint8_t> tap_of(const std::vector<int>& files)
 TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
 {
     for (const std::string& cartridge : CARTRIDGES) {
+        if (skipped_without_shared(cartridge))
+            continue;
         SCOPED_TRACE(cartridge);
         ASSERT_TRUE(load(cartridge));
         ScratchFolder scratch;
@@ -171,6 +173,8 @@ TEST(ExportCommand, listbasic_reads_the_programs)
     };
     ScratchFolder scratch;
     for (const Case& c : cases) {
+        if (skipped_without_shared(c.cartridge))
+            continue;
         SCOPED_TRACE(c.cartridge + " " + c.entry);
         std::string tap = scratch / "program.tap";
         CliRun run = run_cli({"export", c.cartridge, c.entry, "-o", tap, "--force"});

@@ -17,6 +17,7 @@
 #include "tests/support/export_streams.h"
 #include "tests/support/image_files.h"
 #include "tests/support/tap_builder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TapFiles files;
 TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
 {
     const std::vector<std::string> paths = cartridge_paths();
-    ASSERT_GE(paths.size(), 9u) << "the samples and the three real cartridges";
+    ASSERT_GE(paths.size(), shared_present() ? 9u : 6u) << "the samples, and the three real cartridges when there";
     int files_checked = 0;
     int headers_cut = 0;
     for (const std::string& path : paths) {
