@@ -184,6 +184,20 @@ void output_path(const std::string& folder, const char* display_name, char (&pat
     std::snprintf(path, sizeof path, "%s%s%s", folder.c_str(), separated ? "" : "/", utf8);
 }
 
+// "<cartridge>: #N "name" in the TAP: header says 763 bytes; 503 written", for
+// each damaged file whose TAP header gives the bytes written in place of its own.
+void report_cuts(CliState& state, const char* cartridge, const Picks& picks, const TapCut* cuts)
+{
+    char text[TAP_CUT_TEXT_BUFFER];
+    for (int k = 0; k < state.catalogue.file_count; ++k) {
+        if (!picks.picked[k] || !cuts[k].cut)
+            continue;
+        print_text(stderr, "%s: ", cartridge);
+        put_entry_label(stderr, state, k);
+        print_text(stderr, " in the TAP: %s\n", tap_cut_text(cuts[k], text));
+    }
+}
+
 int export_tap(CliState& state, const ExportOptions& options, const Picks& picks)
 {
     const bool standard = to_standard_output(options);
@@ -198,19 +212,27 @@ int export_tap(CliState& state, const ExportOptions& options, const Picks& picks
     ExportTarget target = {standard ? nullptr : &state.output, path};
     int files = 0;
     int bytes = 0;
+    TapCut cuts[CARTRIDGE_MAX_SECTORS] = {};
     for (int k = 0; k < state.catalogue.file_count; ++k) {
         if (!picks.picked[k])
             continue;
-        int written = put_tap_image(state.image, state.catalogue, k, {put_bytes, &target});
-        if (written < 0)
+        TapImageResult written = put_tap_image(state.image, state.catalogue, k, {put_bytes, &target});
+        if (written.bytes < 0)
             return EXIT_TROUBLE;
-        bytes += written;
+        cuts[k] = written.cut;
+        bytes += written.bytes;
         ++files;
     }
-    if (standard)
-        return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
+    // Said once the TAP is in place: a failed write leaves nothing cut.
+    if (standard) {
+        if (!finish_standard_output())
+            return EXIT_TROUBLE;
+        report_cuts(state, options.cartridge.c_str(), picks, cuts);
+        return EXIT_FINE;
+    }
     if (!commit_output(state.output, path, options.force))
         return EXIT_TROUBLE;
+    report_cuts(state, options.cartridge.c_str(), picks, cuts);
     print_text(stdout, "%s: %d file%s, %d bytes\n", path, files, files == 1 ? "" : "s", bytes);
     return EXIT_FINE;
 }

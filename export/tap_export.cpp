@@ -1,6 +1,8 @@
-// TAP prefix and checksums, and the whole TAP image of a file handed to a
-// sink; the payload blocks are the payload export's.
+// TAP prefix and checksums, a damaged file's header cut to what is written,
+// and the whole TAP image of a file handed to a sink; the payload blocks are
+// the payload export's.
 #include "export/tap_export.h"
+#include <cstdio>
 #include <cstring>
 #include "export/file_export.h"
 #include "image/file_header.h"
@@ -13,7 +15,38 @@ void init_tap_prefix(TapPrefix& prefix)
     prefix.bytes[TAP_DATA_FLAG] = 0xFF;
 }
 
-void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int entry)
+TapCut tap_cut(const CartridgeImage& image, const Catalogue& catalogue, int entry)
+{
+    const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, entry)));
+    TapCut cut = {false, file_length(header), export_size(image, catalogue, entry, EXPORT_PAYLOAD), false,
+                  program_length(header)};
+    if (!damaged(image, catalogue, entry))
+        return cut;
+    cut.variables_moved = file_type(header) == FILE_TYPE_PROGRAM && cut.header_variables > cut.written;
+    cut.cut = cut.header_length != cut.written || cut.variables_moved;
+    return cut;
+}
+
+const char* tap_cut_text(const TapCut& cut, char (&text)[TAP_CUT_TEXT_BUFFER])
+{
+    int n = std::snprintf(text, sizeof text, "header says %d bytes; %d written", cut.header_length, cut.written);
+    if (cut.variables_moved)
+        std::snprintf(text + n, sizeof text - size_t(n), "; variables offset %d now %d", cut.header_variables,
+                      cut.written);
+    return text;
+}
+
+namespace {
+
+void put_le16(uint8_t* p, uint32_t value)
+{
+    p[0] = uint8_t(value & 0xFF);
+    p[1] = uint8_t((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+TapCut fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
     const uint8_t* first = sector_at(image, first_sector(catalogue, entry));
     const uint8_t* header = sector_data(first);
@@ -33,14 +66,20 @@ void fill_tap_prefix(TapPrefix& prefix, const CartridgeImage& image, const Catal
             p[TAP_PARAMETER_1 + 1] = 0x80;
     }
 
+    // A TAP-exportable payload holds at most TAP_PAYLOAD_MAX bytes: `written` fits 16 bits.
+    TapCut cut = tap_cut(image, catalogue, entry);
+    if (cut.cut)
+        put_le16(p + TAP_LENGTH, uint32_t(cut.written));
+    if (cut.variables_moved)
+        put_le16(p + TAP_PARAMETER_2, uint32_t(cut.written));
+
     uint8_t checksum = p[TAP_TYPE];
     for (int i = TAP_NAME; i < TAP_HEADER_CHECKSUM; ++i)
         checksum ^= p[i];
     p[TAP_HEADER_CHECKSUM] = checksum;
 
-    uint32_t data_length = uint32_t(catalogue.entries[entry].file_size - 7);
-    p[TAP_DATA_BLOCK_LENGTH] = uint8_t(data_length & 0xFF);
-    p[TAP_DATA_BLOCK_LENGTH + 1] = uint8_t((data_length >> 8) & 0xFF);
+    put_le16(p + TAP_DATA_BLOCK_LENGTH, uint32_t(catalogue.entries[entry].file_size - 7));
+    return cut;
 }
 
 uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogue, int entry)
@@ -72,16 +111,17 @@ bool put_summed(void* context, const uint8_t* bytes, int count)
 
 }  // namespace
 
-int put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportSink sink)
+TapImageResult put_tap_image(const CartridgeImage& image, const Catalogue& catalogue, int entry, ExportSink sink)
 {
     TapPrefix prefix;
     init_tap_prefix(prefix);
-    fill_tap_prefix(prefix, image, catalogue, entry);
+    TapImageResult result = {-1, fill_tap_prefix(prefix, image, catalogue, entry)};
     if (!sink.put(sink.context, prefix.bytes, TAP_PREFIX_SIZE))
-        return -1;
+        return result;
     ChecksumSink sum = {sink, 0xFF};
     int payload = put_export_blocks(image, catalogue, entry, EXPORT_PAYLOAD, {put_summed, &sum});
     if (payload < 0 || !sink.put(sink.context, &sum.checksum, 1))
-        return -1;
-    return TAP_PREFIX_SIZE + payload + 1;
+        return result;
+    result.bytes = TAP_PREFIX_SIZE + payload + 1;
+    return result;
 }

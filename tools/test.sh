@@ -60,6 +60,13 @@ jobs=$(nproc)
 ctest --preset native -j "$jobs" "$@" 9>&- 2>&1 | tee "$logs/ctest.log"
 ctest_status=${PIPESTATUS[0]}
 
+# A clone without ../shared beside it skips the cases that read its real
+# cartridges: each test program that did says so on one line, shown here.
+awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+     / is not there: its real cartridges left out of / { line = name ": " $0; if (!seen[line]++) print line }' \
+    "$build/Testing/Temporary/LastTest.log" 2>/dev/null |
+    while IFS= read -r line; do say "$line"; done
+
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/ctest.log" | tail -n 1)
 if [ -z "$summary" ]; then
     say "ctest ran no tests (exit $ctest_status)"

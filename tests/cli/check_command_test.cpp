@@ -42,6 +42,8 @@ TEST(CheckCommand, exit_status_zero_only_for_sound_cartridges)
     };
     std::vector<std::string> all = {"check", "--quiet"};
     for (const Case& c : cases) {
+        if (skipped_without_shared(c.path))
+            continue;
         CliRun run = run_cli({"check", c.path});
         EXPECT_EQ(run.status, c.status) << c.path << "\n" << run.out << run.err;
         EXPECT_EQ(run.err, "") << c.path;
@@ -251,7 +253,7 @@ TEST(CheckCommand, json_holds_the_facts_of_the_text)
 // check and list name the repeat and exit 1, the JSON gives the positions.
 TEST(CheckCommand, real_cartridges_spoiled_by_a_repeated_sector)
 {
-    SKIP_WITHOUT_SHARED_CARTRIDGES();
+    SKIP_WITHOUT_SHARED(SHARED);
     ScratchFolder scratch;
     for (const char* file : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
         SCOPED_TRACE(file);

@@ -1,7 +1,8 @@
 // Every exportable file of every sample and real cartridge, exported by the
 // command line into a TAP, added to a new cartridge and exported again: the
 // same TAP bytes, a sound cartridge, and tzxlist passing every checksum. A
-// file whose header states another length than its data is refused by add.
+// damaged file whose header states another length than its records hold goes
+// out cut to them, with a line that says so, and comes back so.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -26,39 +27,35 @@ void expect_tzxlist_passes(const std::string& tap, int files)
 TEST(CommandLineRoundTrip, every_exportable_file_comes_back_as_the_same_tap)
 {
     const std::vector<std::string> paths = cartridge_paths();
-    ASSERT_GE(paths.size(), 9u) << "the samples and the three real cartridges";
+    ASSERT_GE(paths.size(), shared_present() ? 9u : 6u) << "the samples, and the three real cartridges when there";
     int files_checked = 0;
-    int mismatches_refused = 0;
+    int headers_cut = 0;
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(load_image(path, image));
         build_catalogue_tables(image, catalogue);
         ScratchFolder scratch;
         std::vector<std::string> picked;
+        std::vector<std::string> cuts;  // the words of each header cut to its data
         for (int k = 0; k < catalogue.file_count; ++k) {
             if (payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
-            const std::string number = "#" + std::to_string(k + 1);
+            picked.push_back("#" + std::to_string(k + 1));
             const int stated = file_length(sector_data(sector_at(image, first_sector(catalogue, k))));
             const int payload = export_size(image, catalogue, k, EXPORT_PAYLOAD);
-            if (stated == payload) {
-                picked.push_back(number);
-                continue;
-            }
-            // Records are missing: the TAP's header states more than its data block holds.
-            ASSERT_LE(run_cli({"export", path, number, "--damaged", "-o", scratch / "short.tap", "--force"}).status, 1);
-            ASSERT_EQ(run_cli({"new", "short.mdr", "--name", "SHORT", "--force"}, scratch.path).status, 0);
-            CliRun refused = run_cli({"add", "short.mdr", "short.tap"}, scratch.path);
-            EXPECT_EQ(refused.status, 2);
-            EXPECT_EQ(refused.err, "short.tap: block 2: " + std::to_string(payload) +
-                                       " bytes of data, its header says " + std::to_string(stated) + "\n");
-            ++mismatches_refused;
+            if (stated != payload)
+                cuts.push_back(" in the TAP: header says " + std::to_string(stated) + " bytes; " +
+                               std::to_string(payload) + " written\n");
         }
         if (picked.empty())
             continue;
 
         CliRun first = run_cli(joined({"export", path, "--damaged", "-o", scratch / "first.tap"}, picked));
         ASSERT_LE(first.status, 1) << first.err;
+        EXPECT_EQ(count_of(first.err, " in the TAP: "), int(cuts.size())) << first.err;
+        for (const std::string& cut : cuts)
+            EXPECT_NE(first.err.find(cut), std::string::npos) << cut << " not in\n" << first.err;
+        headers_cut += int(cuts.size());
         CliRun made = run_cli({"new", "copy.mdr", "--name", "COPY"}, scratch.path);
         ASSERT_EQ(made.status, 0) << made.err;
         CliRun added = run_cli({"add", "copy.mdr", "first.tap"}, scratch.path);
@@ -78,7 +75,7 @@ TEST(CommandLineRoundTrip, every_exportable_file_comes_back_as_the_same_tap)
         files_checked += files;
     }
     EXPECT_GT(files_checked, 150);
-    EXPECT_EQ(mismatches_refused, 2) << "gap and toolong of damaged.mdr";
+    EXPECT_EQ(headers_cut, 2) << "gap and toolong of damaged.mdr";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #   compare_with_windows.sh WINDOWS_BUILD_DIR CLI.exe NATIVE_CLI SAMPLES_DIR CARTRIDGES_DIR
 set -uo pipefail
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-build=$(absolute "$1") exe=$(absolute "$2") native=$(absolute "$3") samples=$(absolute "$4") shared=$(absolute "$5")
+build=$(absolute "$1") exe=$(absolute "$2") native=$(absolute "$3") samples=$(absolute "$4") shared=$5
 root=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -88,7 +88,20 @@ compare_patterns() {
     expand_native=1 compare "$@"
 }
 
-all_cartridges=("$samples"/*.mdr "$shared"/*.mdr)
+# The real cartridges of ../shared/cartridges: a clone without ../shared
+# compares the samples alone and says so; a ../shared without them fails.
+real_cartridges=() real_pattern=()
+if [ -d "$(dirname "$shared")" ]; then
+    real_cartridges=("$shared"/*.mdr)
+    real_pattern=("$shared/*.mdr")
+    if [ ! -f "${real_cartridges[0]}" ]; then
+        failures=$((failures + 1))
+        echo "FAILS: no cartridges in $shared"
+    fi
+else
+    echo "$(dirname "$shared") is not there: its real cartridges left out of the cases that list them"
+fi
+all_cartridges=("$samples"/*.mdr "${real_cartridges[@]}")
 head -c 545 /dev/zero >"$scratch/545.mdr"
 # Files to add, made once by the native side: both sides read the same bytes.
 "$native" export "$samples/healthy.mdr" -o "$scratch/healthy.tap" >/dev/null 2>&1
@@ -126,7 +139,7 @@ compare protect protect "$unusual.mdr"
 compare merge merge -o merged.mdr "$unusual.mdr" "$samples/healthy.mdr"
 compare merge-refused merge -o merged.mdr "$samples/healthy.mdr" "$samples/damaged.mdr"
 compare add-help add --help
-compare_patterns patterns check --quiet "$samples/*.mdr" "$shared/*.mdr"
+compare_patterns patterns check --quiet "$samples/*.mdr" "${real_pattern[@]}"
 compare_patterns patterns-greek list "$greek/*.mdr" "s?mple*"
 compare_patterns patterns-add add "s*.mdr" "$scratch/*.tap" --replace -o added.mdr
 compare_patterns patterns-merge merge -o merged.mdr "$greek/h*.mdr" "$greek/?ealthy.mdr"

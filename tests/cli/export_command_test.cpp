@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 #include "export/file_export.h"
+#include "image/file_header.h"
 #include "tests/cli/cli_run.h"
+#include "tests/support/basic_builder.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
 
@@ -67,6 +69,8 @@ std::vector<uint8_t> tap_of(const std::vector<int>& files)
 TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
 {
     for (const std::string& cartridge : CARTRIDGES) {
+        if (skipped_without_shared(cartridge))
+            continue;
         SCOPED_TRACE(cartridge);
         ASSERT_TRUE(load(cartridge));
         ScratchFolder scratch;
@@ -169,6 +173,8 @@ TEST(ExportCommand, listbasic_reads_the_programs)
     };
     ScratchFolder scratch;
     for (const Case& c : cases) {
+        if (skipped_without_shared(c.cartridge))
+            continue;
         SCOPED_TRACE(c.cartridge + " " + c.entry);
         std::string tap = scratch / "program.tap";
         CliRun run = run_cli({"export", c.cartridge, c.entry, "-o", tap, "--force"});
@@ -178,6 +184,124 @@ TEST(ExportCommand, listbasic_reads_the_programs)
         EXPECT_GT(count_of(basic, "\n"), 1) << basic;
         EXPECT_NE(basic.find(c.line), std::string::npos) << basic;
     }
+}
+
+// ---------------------------------------------------------------------------
+// A damaged file's TAP: its header gives the bytes written, standard error
+// says what was cut, and tzxlist and listbasic read it.
+
+// `count` BASIC lines of 35 bytes each, numbered 10, 20, ...: REM, then
+// "line N" padded with dots to 29 characters. So 29 lines fill the 1015 bytes
+// of a file's first two records exactly.
+std::vector<uint8_t> rem_lines(int count, std::vector<std::string>& listed)
+{
+    std::vector<uint8_t> program;
+    for (int number = 10; number <= count * 10; number += 10) {
+        std::string text = "line " + std::to_string(number);
+        text.resize(29, '.');
+        std::vector<uint8_t> line = basic_line(number, "[REM]" + text);
+        program.insert(program.end(), line.begin(), line.end());
+        char shown[48];
+        std::snprintf(shown, sizeof shown, "%5d REM %s", number, text.c_str());
+        listed.push_back(shown);
+    }
+    return program;
+}
+
+// What tzxlist says of a TAP of one file: both blocks sound, and the header's
+// length that of the data block.
+void expect_tzxlist_reads(const std::string& tap, int written, int parameter_2)
+{
+    std::string listing = shell_output("tzxlist '" + tap + "'");
+    EXPECT_EQ(count_of(listing, "(PASS)"), 2) << listing;
+    EXPECT_EQ(count_of(listing, "(FAIL)"), 0) << listing;
+    EXPECT_NE(listing.find("zxlength: " + std::to_string(written) + ", "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("parameter2: " + std::to_string(parameter_2) + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Datablock length: " + std::to_string(written) + "\n"), std::string::npos) << listing;
+}
+
+TEST(ExportCommand, a_damaged_files_tap_gives_the_bytes_written_and_outside_tools_read_it)
+{
+    // Files of three records each whose end record, on their third sector, is lost.
+    struct Case {
+        const char* name;
+        uint8_t type;
+        int lines;      // of BASIC (35 bytes each); 0 for the rest
+        int variables;  // bytes after them: number variables "a"; a CODE or array file's payload
+        int parameter_2;  // the TAP header's
+        std::string cut;  // the stderr line's words
+        int listed;     // lines listbasic lists: those wholly in the bytes written
+    };
+    const Case cases[] = {
+        {"endless", FILE_TYPE_PROGRAM, 40, 0, 1015,
+         "header says 1400 bytes; 1015 written; variables offset 1400 now 1015", 29},
+        {"early", FILE_TYPE_PROGRAM, 10, 900, 350, "header says 1250 bytes; 1015 written", 10},
+        {"code", FILE_TYPE_CODE, 0, 1200, 0xFFFF, "header says 1200 bytes; 1015 written", 0},
+        {"numbers", FILE_TYPE_NUMBER_ARRAY, 0, 1100, 0xFFFF, "header says 1100 bytes; 1015 written", 0},
+    };
+    ScratchFolder scratch;
+    format_cartridge(image, 20, "CUT");
+    std::vector<std::vector<std::string>> listed(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::vector<uint8_t> payload = rem_lines(c.lines, listed[i]);
+        const int program = int(payload.size());
+        for (int v = 0; v < c.variables; ++v)
+            payload.push_back(v % 6 == 0 ? 0x61 : uint8_t(v));
+        const bool basic = c.type == FILE_TYPE_PROGRAM;
+        std::vector<uint8_t> contents = spectrum_file_contents(c.type, basic ? 23813 : 40000, payload,
+                                                               basic ? uint16_t(program) : 0xFFFF, basic ? 10 : 0xFFFF);
+        const int sectors[] = {int(i) * 4, int(i) * 4 + 1, int(i) * 4 + 2};
+        ASSERT_EQ(write_file(image, sectors, c.name, true, contents.data(), int(contents.size())), 3);
+        free_sector(image, sectors[2]);
+    }
+    write_whole_file(scratch / "cut.mdr", image_bytes(image));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string number = "#" + std::to_string(i + 1);
+        CliRun run = run_cli({"export", "cut.mdr", number, "--damaged", "-o", "cut.tap", "--force"}, scratch.path);
+        EXPECT_EQ(run.status, 1);
+        const std::string entry = number + " \"" + (c.name + std::string(10, ' ')).substr(0, 10) + "\"";
+        EXPECT_EQ(lines_of(run.err), (std::vector<std::string>{"cut.mdr: warning: " + entry +
+                                                                   " is damaged: no end-of-file record",
+                                                               "cut.mdr: " + entry + " in the TAP: " + c.cut}));
+        expect_tzxlist_reads(scratch / "cut.tap", 1015, c.parameter_2);
+        std::string basic = shell_output("listbasic '" + scratch / "cut.tap" + "'; echo \"exit=$?\"");
+        std::vector<std::string> lines = lines_of(basic);
+        EXPECT_EQ(lines.back(), "exit=0");
+        lines.pop_back();
+        ASSERT_LE(size_t(c.listed), listed[i].size());
+        EXPECT_EQ(lines, std::vector<std::string>(listed[i].begin(), listed[i].begin() + c.listed));
+    }
+}
+
+// Every damaged entry of the samples that a TAP takes: tzxlist reads its
+// header's length as its data block's, and listbasic reads the TAP.
+TEST(ExportCommand, outside_tools_read_the_tap_of_every_damaged_sample_file)
+{
+    ScratchFolder scratch;
+    int checked = 0;
+    const std::string samples[] = {"healthy.mdr", "damaged.mdr", "full.mdr", "crowded.mdr", "protected.mdr"};
+    for (const std::string& sample : samples) {
+        ASSERT_TRUE(load(SAMPLES + sample));
+        for (int k = 0; k < catalogue.file_count; ++k) {
+            if (!damaged(image, catalogue, k) ||
+                payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
+                continue;
+            SCOPED_TRACE(sample + " #" + std::to_string(k + 1));
+            std::string tap = scratch / "damaged.tap";
+            CliRun run = run_cli({"export", SAMPLES + sample, "#" + std::to_string(k + 1), "--damaged", "-o", tap,
+                                  "--force"});
+            EXPECT_EQ(run.status, 1) << run.err;
+            const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, k)));
+            expect_tzxlist_reads(tap, export_size(image, catalogue, k, EXPORT_PAYLOAD), program_length(header));
+            EXPECT_EQ(shell_output("listbasic '" + tap + "'; echo \"exit=$?\""), "exit=0\n");  // no program
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5) << "gap, badsum, noflag, sum255 and toolong of damaged.mdr";
 }
 
 TEST(ExportCommand, names_and_numbers_pick_entries_once_each_in_catalogue_order)
@@ -251,7 +375,8 @@ TEST(ExportCommand, damaged_entries_only_with_damaged_and_a_warning)
     CliRun warned = run_cli({"export", "damaged.mdr", "#8", "--damaged", "-o", scratch / "b.tap"}, SAMPLES);
     EXPECT_EQ(warned.status, 1);
     EXPECT_EQ(read_whole_file(scratch / "b.tap"), tap_of({7}));
-    EXPECT_EQ(warned.err, "damaged.mdr: warning: #8 \"toolong   \" is damaged: record 1 on bad sector 39\n");
+    EXPECT_EQ(warned.err, "damaged.mdr: warning: #8 \"toolong   \" is damaged: record 1 on bad sector 39\n"
+                          "damaged.mdr: #8 \"toolong   \" in the TAP: header says 700 bytes; 1015 written\n");
 }
 
 TEST(ExportCommand, files_in_a_folder_get_safe_unique_names)
@@ -367,7 +492,9 @@ TEST(ExportCommand, a_whole_export_names_each_entry_it_leaves_out)
           "d.mdr: warning: #4 \"badsum    \" is damaged: record 0 on bad sector 16",
           "d.mdr: warning: #6 \"noflag    \"" + damaged + "29",
           "d.mdr: warning: #7 \"sum255    \"" + damaged + "34",
-          "d.mdr: warning: #8 \"toolong   \"" + damaged + "39"}},
+          "d.mdr: warning: #8 \"toolong   \"" + damaged + "39",
+          "d.mdr: #2 \"gap       \" in the TAP: header says 1200 bytes; 503 written",
+          "d.mdr: #8 \"toolong   \" in the TAP: header says 700 bytes; 1015 written"}},
         {{"--raw", "dr"}, "d.mdr", 1,
          {"d.mdr: skipped #2 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",
           "d.mdr: skipped #3 \"gap       \" is damaged: record 1 missing; --damaged exports it anyway",

@@ -167,6 +167,7 @@ TEST(ListCommand, every_sample_lists_as_its_readme_says)
 
 TEST(ListCommand, real_cartridges_list_no_entry_for_the_mark_format_leaves)
 {
+    SKIP_WITHOUT_SHARED(SHARED);
     std::vector<std::string> files;
     for (const Cartridge& c : REAL)
         files.push_back(c.file);

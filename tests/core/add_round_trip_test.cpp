@@ -1,7 +1,8 @@
 // Every exportable file of every sample and real cartridge, exported as TAP,
 // read, added to a blank cartridge and exported again: the same TAP bytes, and
-// the catalogue finds each added file whole. Exports whose header states
-// another length than their data are refused by the reader instead.
+// the catalogue finds each added file whole. A damaged file whose FileHeader
+// states another length than its records hold goes out with its TAP header
+// cut to them, and comes back so.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tests/support/export_streams.h"
 #include "tests/support/image_files.h"
 #include "tests/support/tap_builder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -28,9 +30,9 @@ TapFiles files;
 TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
 {
     const std::vector<std::string> paths = cartridge_paths();
-    ASSERT_GE(paths.size(), 9u) << "the samples and the three real cartridges";
+    ASSERT_GE(paths.size(), shared_present() ? 9u : 6u) << "the samples, and the three real cartridges when there";
     int files_checked = 0;
-    int mismatches_refused = 0;
+    int headers_cut = 0;
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(load_image(path, source));
@@ -43,18 +45,14 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
             if (payload_exportable(source, source_catalogue, e, EXPORT_AS_TAP, true) != EXPORTABLE)
                 continue;
             Bytes tap = tap_stream(source, source_catalogue, e);
-            // A file missing records exports a header whose length its data
-            // block does not have; reading such a TAP must say so.
+            // A file missing records, or with a record longer than it says,
+            // holds another length than its FileHeader states: its TAP header
+            // gives what the data block holds.
             const int stated = file_length(sector_data(sector_at(source, first_sector(source_catalogue, e))));
             const int payload = export_size(source, source_catalogue, e, EXPORT_PAYLOAD);
             if (stated != payload) {
-                TapReadResult refused = read_tap_files(tap.data(), tap.size(), nullptr, files);
-                EXPECT_EQ(refused.verdict, TAP_LENGTH_MISMATCH);
-                EXPECT_EQ(refused.block, 2);
-                EXPECT_EQ(refused.expected, uint32_t(stated));
-                EXPECT_EQ(refused.found, uint32_t(payload));
-                ++mismatches_refused;
-                continue;
+                EXPECT_EQ(tap[TAP_LENGTH] | tap[TAP_LENGTH + 1] << 8, payload) << e;
+                ++headers_cut;
             }
             taps.push_back(tap);
         }
@@ -82,7 +80,7 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
         }
     }
     EXPECT_GT(files_checked, 150);
-    EXPECT_EQ(mismatches_refused, 2) << "gap and toolong of damaged.mdr";
+    EXPECT_EQ(headers_cut, 2) << "gap and toolong of damaged.mdr";
 }
 
 }  // namespace

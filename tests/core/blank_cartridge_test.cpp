@@ -25,6 +25,7 @@ struct RealCase {
 // never written since (all of its record and data 0).
 TEST(BlankCartridge, SectorsEqualTheRealCartridgesUnusedSectorsOfTheSameNumber)
 {
+    SKIP_WITHOUT_SHARED(SHARED);
     const RealCase cases[] = {
         {"pico-if1-test_image_32blk.mdr", "32blkmdr  "},
         {"pico-if1-a1_180.mdr", "A1        "},

@@ -8,6 +8,7 @@
 #include "image/catalogue.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/reference_catalogue.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -284,41 +285,38 @@ TEST(CatalogueReference, random_images)
     EXPECT_EQ(failures, 0);
 }
 
-struct Cartridge {
-    const char* path;
-    bool required;  // the shared cartridges may be absent
-};
-
-const Cartridge CARTRIDGES[] = {
-    {LOOPCART_SAMPLES_DIR "/healthy.mdr", true},
-    {LOOPCART_SAMPLES_DIR "/damaged.mdr", true},
-    {LOOPCART_SAMPLES_DIR "/full.mdr", true},
-    {LOOPCART_SAMPLES_DIR "/crowded.mdr", true},
-    {LOOPCART_SAMPLES_DIR "/protected.mdr", true},
-    {LOOPCART_SAMPLES_DIR "/empty.mdr", true},
-    {LOOPCART_SHARED_DIR "/cartridges/zesarux-testmicrodrive.mdr", false},
-    {LOOPCART_SHARED_DIR "/cartridges/pico-if1-test_image_32blk.mdr", false},
-    {LOOPCART_SHARED_DIR "/cartridges/pico-if1-a1_180.mdr", false},
+// The real cartridges are left out only when ../shared is not there.
+const char* const CARTRIDGES[] = {
+    LOOPCART_SAMPLES_DIR "/healthy.mdr",
+    LOOPCART_SAMPLES_DIR "/damaged.mdr",
+    LOOPCART_SAMPLES_DIR "/full.mdr",
+    LOOPCART_SAMPLES_DIR "/crowded.mdr",
+    LOOPCART_SAMPLES_DIR "/protected.mdr",
+    LOOPCART_SAMPLES_DIR "/empty.mdr",
+    LOOPCART_SHARED_DIR "/cartridges/zesarux-testmicrodrive.mdr",
+    LOOPCART_SHARED_DIR "/cartridges/pico-if1-test_image_32blk.mdr",
+    LOOPCART_SHARED_DIR "/cartridges/pico-if1-a1_180.mdr",
 };
 
 TEST(CatalogueReference, mutated_cartridges)
 {
     static CartridgeImage original;
     int failures = 0;
-    for (const Cartridge& cartridge : CARTRIDGES) {
-        if (!read_mdr(cartridge.path, original)) {
-            if (cartridge.required)
-                ADD_FAILURE() << "cannot read " << cartridge.path;
+    for (const char* const& path : CARTRIDGES) {
+        if (skipped_without_shared(path))
+            continue;
+        if (!read_mdr(path, original)) {
+            ADD_FAILURE() << "cannot read " << path;
             continue;
         }
         for (int c = 0; c <= MUTATIONS_PER_CARTRIDGE; ++c) {
             // Case 0 is the cartridge as it is.
-            const uint64_t seed = BASE_SEED ^ (uint64_t(c) << 32) ^ uint64_t(&cartridge - CARTRIDGES);
+            const uint64_t seed = BASE_SEED ^ (uint64_t(c) << 32) ^ uint64_t(&path - CARTRIDGES);
             if (c == 0)
                 std::memcpy(&image, &original, sizeof image);
             else
                 mutate_image(seed, original);
-            if (!expect_same(std::string(cartridge.path) + " mutation " + std::to_string(c), seed, failures))
+            if (!expect_same(std::string(path) + " mutation " + std::to_string(c), seed, failures))
                 return;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "export/file_export.h"
 #include "export/tap_export.h"
@@ -264,6 +265,107 @@ std::vector<uint8_t> joined(const Handed& handed)
     return all;
 }
 
+// ---------------------------------------------------------------------------
+// A damaged file's TAP: its header gives the bytes written, so that other
+// tools read the data block as it is.
+
+// One Spectrum file written on every other sector, then damaged record by
+// record as `records` describes it: 'k' kept, '-' lost (its sector free
+// again), 'b' kept on a bad sector (data checksum wrong, data whole), 'l' an
+// end-of-file record claiming 600 bytes, more than a record holds.
+struct DamagedFile {
+    const char* what;
+    uint8_t type;
+    int payload;               // bytes after the FileHeader, as the Spectrum wrote them
+    uint16_t start;            // start_address
+    uint16_t program_length;   // a program's variables offset; 0xFFFF for the rest
+    const char* records;
+    // What the TAP then holds and says:
+    int written;               // payload bytes in its data block
+    int length;                // its header's length
+    int parameter_2;
+    const char* words;         // tap_cut_text, "" when the header is the FileHeader's
+};
+
+const DamagedFile DAMAGED_FILES[] = {
+    {"program whose end record is missing", 0, 1200, 23813, 900, "kk-", 1015, 1015, 900,
+     "header says 1200 bytes; 1015 written"},
+    {"program whose variables lie beyond the cut", 0, 1200, 23813, 1100, "kk-", 1015, 1015, 1015,
+     "header says 1200 bytes; 1015 written; variables offset 1100 now 1015"},
+    {"program without variables cut to its first record", 0, 700, 23813, 700, "k-", 503, 503, 503,
+     "header says 700 bytes; 503 written; variables offset 700 now 503"},
+    {"program cut at a record boundary where its variables start", 0, 1400, 23813, 1015, "kk-", 1015, 1015, 1015,
+     "header says 1400 bytes; 1015 written"},
+    {"code cut", 3, 700, 40000, 0xFFFF, "k-", 503, 503, 0xFFFF, "header says 700 bytes; 503 written"},
+    {"number array cut", 1, 700, 0x9300, 0xFFFF, "k-", 503, 503, 0xFFFF, "header says 700 bytes; 503 written"},
+    {"character array cut", 2, 1100, 0xCE00, 0xFFFF, "kk-", 1015, 1015, 0xFFFF,
+     "header says 1100 bytes; 1015 written"},
+    {"code whose end record claims too much", 3, 700, 60000, 0xFFFF, "kl", 1015, 1015, 0xFFFF,
+     "header says 700 bytes; 1015 written"},
+    {"damaged, but holding what its header says", 0, 700, 23813, 600, "kb", 700, 700, 600, ""},
+    {"sound", 0, 700, 23813, 600, "kk", 700, 700, 600, ""},
+};
+
+void lay_damaged_file(const DamagedFile& d)
+{
+    std::vector<uint8_t> payload(size_t(d.payload));
+    for (size_t i = 0; i < payload.size(); ++i)
+        payload[i] = uint8_t(i * 7 + 3);
+    std::vector<uint8_t> contents = spectrum_file_contents(d.type, d.start, payload, d.program_length, 10);
+    format_cartridge(image, 20);
+    const int sectors[] = {1, 3, 5, 7};
+    ASSERT_EQ(write_file(image, sectors, "cut", true, contents.data(), int(contents.size())),
+              int(std::strlen(d.records)));
+    for (int k = 0; d.records[k]; ++k) {
+        uint8_t* s = sector_at(image, sectors[k]);
+        if (d.records[k] == '-') {
+            free_sector(image, sectors[k]);
+        } else if (d.records[k] == 'b') {
+            s[DATA_CHECKSUM] ^= 1;
+        } else if (d.records[k] == 'l') {
+            set_record_length(s, 600);
+            seal_sector(s);
+        }
+    }
+    ASSERT_TRUE(build_catalogue_tables(image, catalogue));
+}
+
+TEST(TapExport, a_damaged_files_header_gives_the_bytes_written)
+{
+    for (const DamagedFile& d : DAMAGED_FILES) {
+        SCOPED_TRACE(d.what);
+        lay_damaged_file(d);
+        ASSERT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, true), EXPORTABLE);
+        EXPECT_EQ(damaged(image, catalogue, 0), std::strcmp(d.what, "sound") != 0);
+
+        std::vector<uint8_t> t = tap(0);
+        ASSERT_EQ(int(t.size()), TAP_PREFIX_SIZE + d.written + 1);
+        EXPECT_EQ(t[TAP_TYPE], d.type);
+        EXPECT_EQ(std::string(t.begin() + TAP_NAME, t.begin() + TAP_NAME + 10), "cut       ");
+        EXPECT_EQ(t[TAP_LENGTH] | t[TAP_LENGTH + 1] << 8, d.length);
+        // Kept: a program's autostart line, the others' start address.
+        EXPECT_EQ(t[TAP_PARAMETER_1] | t[TAP_PARAMETER_1 + 1] << 8, d.type == 0 ? 10 : d.start);
+        EXPECT_EQ(t[TAP_PARAMETER_2] | t[TAP_PARAMETER_2 + 1] << 8, d.parameter_2);
+        uint8_t header_sum = 0;
+        for (int i = TAP_HEADER_FLAG; i < TAP_HEADER_CHECKSUM; ++i)
+            header_sum ^= t[size_t(i)];
+        EXPECT_EQ(t[TAP_HEADER_CHECKSUM], header_sum);
+        EXPECT_EQ(t[TAP_DATA_BLOCK_LENGTH] | t[TAP_DATA_BLOCK_LENGTH + 1] << 8, d.written + 2);
+        EXPECT_EQ(std::vector<uint8_t>(t.begin() + TAP_PREFIX_SIZE, t.end() - 1), stream(0, EXPORT_PAYLOAD));
+
+        // The cut the callers word, as the writer hands it on.
+        Handed handed = {{}, -1};
+        TapImageResult result = put_tap_image(image, catalogue, 0, {hand, &handed});
+        EXPECT_EQ(result.bytes, int(t.size()));
+        EXPECT_EQ(joined(handed), t);
+        EXPECT_EQ(result.cut.cut, d.words[0] != '\0');
+        char words[TAP_CUT_TEXT_BUFFER];
+        if (result.cut.cut) {
+            EXPECT_STREQ(tap_cut_text(result.cut, words), d.words);
+        }
+    }
+}
+
 // The sinks get what the streams hold, an empty end-of-file record left out,
 // and nothing more once they refused a piece.
 TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
@@ -296,7 +398,7 @@ TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
             EXPECT_EQ(int(handed.pieces.size()), c.pieces);
         }
         Handed tap_pieces = {{}, -1};
-        EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &tap_pieces}), int(tap(0).size()));
+        EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &tap_pieces}).bytes, int(tap(0).size()));
         EXPECT_EQ(joined(tap_pieces), tap(0));
         ASSERT_EQ(int(tap_pieces.pieces.size()), 1 + c.pieces + 1);
         EXPECT_EQ(tap_pieces.pieces.front().size(), size_t(TAP_PREFIX_SIZE));
@@ -304,7 +406,7 @@ TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
         // Refused at the prefix, inside the payload, at the checksum.
         for (int refuse_at : {0, 2, c.pieces + 1}) {
             Handed refused = {{}, refuse_at};
-            EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &refused}), -1);
+            EXPECT_EQ(put_tap_image(image, catalogue, 0, {hand, &refused}).bytes, -1);
             EXPECT_EQ(int(refused.pieces.size()), refuse_at + 1);
         }
         Handed refused = {{}, 1};

@@ -153,7 +153,7 @@ TEST(RepeatedNumbers, make_a_cartridge_of_whole_entries_damaged)
 // another position and by one appended: the number is found at both.
 TEST(RepeatedNumbers, real_cartridges_spoiled_by_a_repeated_sector)
 {
-    SKIP_WITHOUT_SHARED_CARTRIDGES();
+    SKIP_WITHOUT_SHARED(SHARED);
     for (const char* file : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(load_image(SHARED + file, image));

@@ -158,6 +158,7 @@ class CartridgeCatalogue : public ::testing::TestWithParam<ExpectedCartridge> {}
 TEST_P(CartridgeCatalogue, decodes_as_its_readme_says)
 {
     const ExpectedCartridge& want = GetParam();
+    SKIP_WITHOUT_SHARED(want.path);
     ASSERT_TRUE(load(want.path));
     ASSERT_EQ(image.sector_count, want.sector_count);
     EXPECT_EQ(write_protect(image), want.write_protect);
@@ -206,6 +207,7 @@ TEST_P(CartridgeCatalogue, decodes_as_its_readme_says)
 TEST_P(CartridgeCatalogue, summary_counts_as_its_readme_says)
 {
     const ExpectedCartridge& want = GetParam();
+    SKIP_WITHOUT_SHARED(want.path);
     ASSERT_TRUE(load(want.path));
     build_catalogue_tables(image, catalogue);
     CartridgeSummary summary = summarise_cartridge(image, catalogue);
@@ -227,6 +229,7 @@ TEST_P(CartridgeCatalogue, summary_counts_as_its_readme_says)
 TEST_P(CartridgeCatalogue, reasons_exactly_for_damage_and_faults_exactly_for_bad_sectors)
 {
     const ExpectedCartridge& want = GetParam();
+    SKIP_WITHOUT_SHARED(want.path);
     ASSERT_TRUE(load(want.path));
     if (!build_catalogue_tables(image, catalogue))
         return;
@@ -300,6 +303,8 @@ const ExpectedChain CHAINS[] = {
 TEST(SampleChains, sectors_in_record_order)
 {
     for (const ExpectedChain& want : CHAINS) {
+        if (skipped_without_shared(want.path))
+            continue;
         SCOPED_TRACE(want.what);
         ASSERT_TRUE(load(want.path));
         ASSERT_TRUE(build_catalogue_tables(image, catalogue));
@@ -347,6 +352,8 @@ const ExpectedHeader HEADERS[] = {
 TEST(SampleHeaders, file_headers_of_record_zero)
 {
     for (const ExpectedHeader& want : HEADERS) {
+        if (skipped_without_shared(want.path))
+            continue;
         SCOPED_TRACE(want.path + " file " + std::to_string(want.file));
         ASSERT_TRUE(load(want.path));
         ASSERT_TRUE(build_catalogue_tables(image, catalogue));

@@ -31,14 +31,15 @@ const LoadedCartridges& loaded()
 {
     static const LoadedCartridges cartridges = [] {
         LoadedCartridges c;
+        // Every file found must load: one that does not (or a cartridges/
+        // folder that cannot be read inside a present ../shared) stops the run.
         for (const std::string& path : cartridge_paths()) {
             c.images.emplace_back();
-            if (load_image(path, c.images.back())) {
-                c.paths.push_back(path);
-            } else {
+            if (!load_image(path, c.images.back())) {
                 std::fprintf(stderr, "fuzz: cannot load %s\n", path.c_str());
-                c.images.pop_back();
+                std::exit(2);
             }
+            c.paths.push_back(path);
         }
         if (c.images.empty()) {
             std::fprintf(stderr, "fuzz: no cartridges in %s or %s\n", LOOPCART_SAMPLES_DIR, LOOPCART_SHARED_DIR);

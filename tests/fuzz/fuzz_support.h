@@ -11,8 +11,9 @@
 // Prints the rule and aborts, so that libFuzzer keeps the input.
 void require(bool condition, const char* rule);
 
-// Every .mdr of samples/ and of ../shared/cartridges/, in path order, loaded
-// on first use; an input picks one by its index, so its meaning stays put.
+// Every .mdr of samples/ and of ../shared/cartridges/ (when ../shared is
+// there), in path order, loaded on first use; an input picks one by its
+// index, so its meaning stays put.
 int fuzz_cartridge_count();
 const CartridgeImage& fuzz_cartridge(int index);
 const std::string& fuzz_cartridge_path(int index);

@@ -156,8 +156,8 @@ TEST(ProgramListing, EveryProgramListsAsListbasicListsItsTap)
             ++programs;
         }
     }
-    // demo, backwards, bars (twice), loader and the three real cartridges' programs
-    EXPECT_EQ(programs, 8);
+    // demo, backwards, bars (twice), loader, and the three real cartridges' programs when they are there
+    EXPECT_EQ(programs, shared_present() ? 8 : 5);
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
             // The data block holds the flag, the payload and the checksum.
             EXPECT_NE(listing.find("Block length: " + std::to_string(payload + 2) + " bytes"), std::string::npos)
                 << listing;
-            EXPECT_NE(listing.find("zxlength: " + std::to_string(file_length(header)) + ","), std::string::npos)
-                << listing;
+            // The header's length is the data block's: a damaged file's is cut to what it holds.
+            EXPECT_NE(listing.find("zxlength: " + std::to_string(payload) + ","), std::string::npos) << listing;
             EXPECT_NE(listing.find("parameter2: " + std::to_string(program_length(header))), std::string::npos)
                 << listing;
 

@@ -73,6 +73,13 @@ void write_record(CartridgeImage& image, int sector, const char* name, uint8_t f
     seal_sector(s);
 }
 
+void free_sector(CartridgeImage& image, int sector)
+{
+    uint8_t* s = sector_at(image, sector);
+    std::memset(s + RECORD_FLAG, 0, size_t(SECTOR_SIZE - RECORD_FLAG));
+    seal_sector(s);
+}
+
 void write_format_mark(CartridgeImage& image, int sector)
 {
     uint8_t* s = sector_at(image, sector);

@@ -51,6 +51,10 @@ std::vector<uint8_t> spectrum_file_contents(uint8_t file_type, uint16_t start_ad
 void copy_sector(CartridgeImage& image, int from, int to);
 void append_sector_copy(CartridgeImage& image, int from);
 
+// A record lost: its sector made free again as format_cartridge leaves one
+// (record and data zero, checksums right), its header kept.
+void free_sector(CartridgeImage& image, int sector);
+
 // Recomputes the three checksums of a sector (after a test changed its fields).
 void seal_sector(uint8_t* sector);
 void set_record_length(uint8_t* sector, int length);

@@ -8,11 +8,15 @@
 
 namespace {
 
+// A folder that cannot be read adds its own path, which no test can load: its
+// failure names the folder.
 void add_mdr_files(const std::string& folder, std::vector<std::string>& paths)
 {
     DIR* d = opendir(folder.c_str());
-    if (!d)
+    if (!d) {
+        paths.push_back(folder);
         return;
+    }
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mdr") == 0)
@@ -27,7 +31,8 @@ std::vector<std::string> cartridge_paths()
 {
     std::vector<std::string> paths;
     add_mdr_files(SAMPLES, paths);
-    add_mdr_files(SHARED, paths);
+    if (!skipped_without_shared(SHARED))
+        add_mdr_files(SHARED, paths);
     std::sort(paths.begin(), paths.end());
     return paths;
 }

@@ -5,7 +5,8 @@
 #include <vector>
 #include "image/cartridge_image.h"
 
-// Every .mdr of samples/ and of ../shared/cartridges/, sorted by path.
+// Every .mdr of samples/ and of ../shared/cartridges/, sorted by path; the
+// latter left out when ../shared is not there (skipped_without_shared).
 std::vector<std::string> cartridge_paths();
 
 // Loads an MDR file into `image` after the size test; false when it cannot.

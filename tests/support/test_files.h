@@ -1,6 +1,6 @@
 // What the test programs share about files: where the sample and real
-// cartridges lie, a whole file's bytes read and written, and counting in a
-// tool's output.
+// cartridges lie, the cases skipped when ../shared is not there, a whole
+// file's bytes read and written, and counting in a tool's output.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,13 +17,22 @@
 inline const std::string SAMPLES = LOOPCART_SAMPLES_DIR "/";
 inline const std::string SHARED = LOOPCART_SHARED_DIR "/cartridges/";
 
-// Whether ../shared/cartridges/ is there; a test that needs it skips with one line when not.
-bool shared_cartridges_present();
-#define SKIP_WITHOUT_SHARED_CARTRIDGES()                         \
-    do {                                                         \
-        if (!shared_cartridges_present())                        \
-            GTEST_SKIP() << "no real cartridges in " << SHARED;  \
-    } while (0)
+// The real cartridges are read when ../shared is there (as in CI); a clone
+// without it skips the cases that read them. A file missing inside a present
+// ../shared is no reason to skip: its case fails as it reads it.
+bool shared_present();
+// True for a path inside ../shared while that is not there: the caller skips
+// the case, or leaves the path out of it. The program then says on one line,
+// as it ends, what was not there and how many cases went without it.
+bool skipped_without_shared(const std::string& path);
+// The message of a test skipped so.
+constexpr char SHARED_ABSENT[] = LOOPCART_SHARED_DIR " is not there";
+
+// Skips the running GoogleTest test when it reads `path` and ../shared is not there.
+#define SKIP_WITHOUT_SHARED(path)            \
+    if (!skipped_without_shared(path)) {    \
+    } else                                  \
+        GTEST_SKIP() << SHARED_ABSENT
 
 // Empty when the file cannot be read.
 std::vector<uint8_t> read_whole_file(const std::string& path);

@@ -9,6 +9,7 @@
 #include "export/file_export.h"
 #include "export/tap_export.h"
 #include "resources/resource_ids.h"
+#include "tests/cli_win32/cli_win32_run.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
 #include "tests/ui/ui_test_support.h"
@@ -88,14 +89,15 @@ TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
         int button;
         const char* destination;
         const char* written;  // the name the dialog gives it
+        bool cut;             // a damaged file's TAP, whose box says what its header gives
     } cases[] = {
-        {"healthy.mdr", "screen", IDC_SAVE_FILE, "screen.raw", "screen.raw"},
-        {"healthy.mdr", "screen", IDC_SAVE_PAYLOAD, "screen.scr", "screen.scr"},
-        {"healthy.mdr", "screen", IDC_SAVE_TAP, "screen", "screen.tap"},
-        {"healthy.mdr", "demo", IDC_SAVE_TAP, "demo.tap", "demo.tap"},
-        {"healthy.mdr", "log", IDC_SAVE_FILE, "log.txt", "log.txt"},
-        {"damaged.mdr", "toolong", IDC_SAVE_FILE, "toolong", "toolong"},
-        {"damaged.mdr", "gap", IDC_SAVE_TAP, "gap.tap", "gap.tap"},
+        {"healthy.mdr", "screen", IDC_SAVE_FILE, "screen.raw", "screen.raw", false},
+        {"healthy.mdr", "screen", IDC_SAVE_PAYLOAD, "screen.scr", "screen.scr", false},
+        {"healthy.mdr", "screen", IDC_SAVE_TAP, "screen", "screen.tap", false},
+        {"healthy.mdr", "demo", IDC_SAVE_TAP, "demo.tap", "demo.tap", false},
+        {"healthy.mdr", "log", IDC_SAVE_FILE, "log.txt", "log.txt", false},
+        {"damaged.mdr", "toolong", IDC_SAVE_FILE, "toolong", "toolong", false},
+        {"damaged.mdr", "gap", IDC_SAVE_TAP, "gap.tap", "gap.tap", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sample) + " " + c.file + " -> " + c.destination);
@@ -106,6 +108,8 @@ TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
         ASSERT_TRUE(enabled(c.button));
         std::string folder = test_folder();
         answer_file_dialog(folder + "\\" + c.destination);
+        if (c.cut)
+            answer_message_box();
         press(c.button);
         expect_script_done();
         std::vector<uint8_t> expected = c.button == IDC_SAVE_TAP ? tap_stream(cartridge_image, catalogue, file)
@@ -113,6 +117,65 @@ TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
         EXPECT_EQ(read_file_bytes(folder + "\\" + c.written), expected);
         EXPECT_EQ(files_in(folder).size(), 1u);
         EXPECT_FALSE(image_modified) << "an export changes nothing in memory";
+    }
+}
+
+// A damaged file's TAP from the window is the command line's, byte for byte:
+// its header gives the bytes written. A box after saving says what was cut, in
+// the command line's words; a damaged file whose header holds shows none.
+TEST_F(ExportTest, a_damaged_files_tap_is_the_command_lines_and_a_box_says_what_was_cut)
+{
+    struct Case {
+        const char* file;
+        const char* number;  // as the command line takes it
+        const char* cut;     // the box's text; null for no box
+    } cases[] = {
+        {"gap", "#2", "The file is damaged. The TAP's header describes the bytes written: "
+                      "header says 1200 bytes; 503 written."},
+        {"toolong", "#8", "The file is damaged. The TAP's header describes the bytes written: "
+                          "header says 700 bytes; 1015 written."},
+        {"noflag", "#6", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        start_dialog_script();
+        load_sample("damaged.mdr");
+        select_file(file_named(c.file));
+        ASSERT_TRUE(enabled(IDC_SAVE_TAP));
+        std::string folder = test_folder();
+        answer_file_dialog(folder + "\\window.tap");
+        if (c.cut)
+            answer_message_box();
+        press(IDC_SAVE_TAP);
+        expect_script_done();
+        ASSERT_EQ(seen_dialogs().size(), c.cut ? 2u : 1u);
+        if (c.cut) {
+            const SeenDialog& box = seen_dialogs()[1];
+            EXPECT_EQ(box.kind, DIALOG_MESSAGE_BOX);
+            EXPECT_EQ(box.text, c.cut);
+            EXPECT_EQ(box.caption, "Loopcart");
+            EXPECT_EQ(box.icon, UINT(MB_ICONWARNING));
+            EXPECT_EQ(box.owner, main_window.main_dialog);
+        }
+
+        CliRun cli = run_cli(L"export \"" + widened(sample_path("damaged.mdr")) + L"\" " + widened(c.number) +
+                                 L" --damaged -o cli.tap",
+                             widened(folder));
+        ASSERT_EQ(cli.status, 1u) << cli.err;
+        std::vector<uint8_t> written = read_file_bytes(folder + "\\window.tap");
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written, read_file_bytes(folder + "\\cli.tap"));
+        // The command line's line on the cut ends in the box's words.
+        const std::string said = " in the TAP: ";
+        size_t at = cli.err.find(said);
+        if (c.cut) {
+            ASSERT_NE(at, std::string::npos) << cli.err;
+            std::string words = cli.err.substr(at + said.size());
+            EXPECT_EQ(std::string(c.cut).substr(std::string(c.cut).find("header says")),
+                      words.substr(0, words.find('\n')) + ".");
+        } else {
+            EXPECT_EQ(at, std::string::npos) << cli.err;
+        }
     }
 }
 

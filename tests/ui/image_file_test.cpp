@@ -214,6 +214,7 @@ TEST_F(ImageFileTest, a_name_beyond_ascii_loads)
 
 TEST_F(ImageFileTest, real_cartridges_load_whole)
 {
+    SKIP_WITHOUT_SHARED(SHARED);
     for (const char* name : {"zesarux-testmicrodrive.mdr", "pico-if1-test_image_32blk.mdr", "pico-if1-a1_180.mdr"}) {
         SCOPED_TRACE(name);
         std::string path = real_cartridge_path(name);

@@ -328,6 +328,7 @@ TEST_F(SectorMapTest, a_bad_sector_of_no_file_stays_light_red_and_deselects_like
 // is drawn as a bad sector of no file, starts no row, and the panel shows it.
 TEST_F(SectorMapTest, the_mark_format_leaves_is_a_bad_cell_of_no_file_and_no_row)
 {
+    SKIP_WITHOUT_SHARED(SHARED);
     load_image(real_cartridge_path("pico-if1-test_image_32blk.mdr").c_str());
     ASSERT_EQ(cartridge_image.sector_count, 32);
     auto rows = list_rows(main_window.catalogue_list);

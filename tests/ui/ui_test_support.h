@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "image/cartridge_image.h"
+#include "tests/support/test_files.h"
 
 // ---------------------------------------------------------------------------
 // The program's state and its main dialog

@@ -1,7 +1,8 @@
 // The export commands: each asks for a destination, then writes one block per
 // record of the file's chain. A failed export leaves no half-written file and
 // never destroys the file it was to replace; a file too big for a TAP is
-// refused with a box before any dialog.
+// refused with a box before any dialog, and a damaged file's TAP whose header
+// was cut to the bytes written says so in a box after saving.
 #include "ui/main/export_commands.h"
 #include <cstdio>
 #include "export/output_name.h"
@@ -15,6 +16,8 @@ namespace {
 
 const wchar_t TAP_FILTER[] = L"TAP files\0*.TAP\0";
 constexpr int TOO_BIG_TEXT_BUFFER = 192;
+constexpr char CUT_CAPTION[] = "Loopcart";
+constexpr int CUT_TEXT_BUFFER = 96 + TAP_CUT_TEXT_BUFFER;
 
 // The sink of put_export_blocks and put_tap_image: one write per block; a
 // failed one has shown its box and removed the temporary.
@@ -57,6 +60,12 @@ void export_tap(int entry)
     char name[SUGGESTED_NAME_BUFFER];
     if (!begin_save(write, main_window.main_dialog, TAP_FILTER, L"tap", suggested_name(entry, ".tap", name)))
         return;
-    if (put_tap_image(cartridge_image, catalogue, entry, {put_block, &write}) >= 0)
-        commit_safe_write(write);
+    TapImageResult written = put_tap_image(cartridge_image, catalogue, entry, {put_block, &write});
+    if (written.bytes < 0 || !commit_safe_write(write) || !written.cut.cut)
+        return;
+    char words[TAP_CUT_TEXT_BUFFER];
+    char text[CUT_TEXT_BUFFER];
+    std::snprintf(text, sizeof text, "The file is damaged. The TAP's header describes the bytes written: %s.",
+                  tap_cut_text(written.cut, words));
+    MessageBoxA(main_window.main_dialog, text, CUT_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
 }
