@@ -11,10 +11,18 @@ constexpr int KEY_SLOT_BITS = 9;
 constexpr int KEY_SLOTS = 1 << KEY_SLOT_BITS;
 constexpr int RECORD_NUMBERS = 256;
 
+// The name compared as the two words key_slot reads: a cartridge of one file
+// asks this of every sector, and a call to memcmp each time cost more than the rest.
 bool same_key(const uint8_t* a, const uint8_t* b)
 {
-    return std::memcmp(file_name(a), file_name(b), SPECTRUM_NAME_LENGTH) == 0 &&
-           ((record_flag(a) ^ record_flag(b)) & RECORD_FLAG_FILE) == 0;
+    static_assert(SPECTRUM_NAME_LENGTH == sizeof(uint64_t) + sizeof(uint16_t), "a name is read as two words");
+    uint64_t head_a, head_b;
+    uint16_t tail_a, tail_b;
+    std::memcpy(&head_a, file_name(a), sizeof head_a);
+    std::memcpy(&head_b, file_name(b), sizeof head_b);
+    std::memcpy(&tail_a, file_name(a) + sizeof head_a, sizeof tail_a);
+    std::memcpy(&tail_b, file_name(b) + sizeof head_b, sizeof tail_b);
+    return head_a == head_b && tail_a == tail_b && ((record_flag(a) ^ record_flag(b)) & RECORD_FLAG_FILE) == 0;
 }
 
 // The name read as two words and the kind bit, each multiplied by an odd
@@ -51,16 +59,19 @@ int assign_keys(const CartridgeImage& image, const uint8_t* sectors, int count, 
     return keys;
 }
 
-// Stable: sectors of equal value keep their order from `in`.
-void counting_sort(const uint8_t* in, int count, const uint8_t* value_of, int values, uint8_t* out)
+// Stable: sectors of equal value keep their order from `in`. Values lie in
+// lowest..lowest + values - 1; counting over that range only keeps the sort of
+// one file's records or of many one-record files from walking 256 buckets twice.
+void counting_sort(const uint8_t* in, int count, const uint8_t* value_of, int lowest, int values, uint8_t* out)
 {
-    int start[RECORD_NUMBERS + 1] = {};
+    uint8_t start[RECORD_NUMBERS + 1];  // a count of at most 254 sectors fits a byte
+    std::memset(start, 0, size_t(values + 1));
     for (int j = 0; j < count; ++j)
-        ++start[value_of[in[j]] + 1];
+        ++start[value_of[in[j]] - lowest + 1];
     for (int v = 0; v < values; ++v)
-        start[v + 1] += start[v];
+        start[v + 1] = uint8_t(start[v + 1] + start[v]);
     for (int j = 0; j < count; ++j)
-        out[start[value_of[in[j]]]++] = in[j];
+        out[start[value_of[in[j]] - lowest]++] = in[j];
 }
 
 bool same_group(const ChainIndex& x, int a, int b)
@@ -124,6 +135,8 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
     uint8_t by_index[CARTRIDGE_MAX_SECTORS];
     uint8_t by_record[CARTRIDGE_MAX_SECTORS];
     x.count = 0;
+    int lowest_record = RECORD_NUMBERS - 1;
+    int highest_record = 0;
     link_all_untaken(x.untaken_sectors, image.sector_count);
     for (int i = 0; i < image.sector_count; ++i) {
         if (sector_status[i] & SECTOR_TAKEN) {
@@ -131,11 +144,16 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
             continue;
         }
         by_index[x.count++] = uint8_t(i);
-        x.record_of[i] = record_number(sector_at(image, i));
+        const int record = record_number(sector_at(image, i));
+        x.record_of[i] = uint8_t(record);
+        lowest_record = record < lowest_record ? record : lowest_record;
+        highest_record = record > highest_record ? record : highest_record;
     }
+    if (x.count == 0)
+        lowest_record = highest_record = 0;
     const int keys = assign_keys(image, by_index, x.count, x.key_of);
-    counting_sort(by_index, x.count, x.record_of, RECORD_NUMBERS, by_record);
-    counting_sort(by_record, x.count, x.key_of, keys, x.order);
+    counting_sort(by_index, x.count, x.record_of, lowest_record, highest_record - lowest_record + 1, by_record);
+    counting_sort(by_record, x.count, x.key_of, 0, keys, x.order);
     mark_groups(x);
     link_all_untaken(x.untaken_positions, x.count);
 }
