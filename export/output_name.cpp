@@ -41,11 +41,21 @@ size_t device_name_length(const char* name)
     return 0;
 }
 
-bool name_taken(const OutputNames& names, const char* name)
+// FNV-1a over the name's lower case: 254 names alike, each tried as " (2)",
+// " (3)"... against all before it, compare whole names only when these agree.
+uint32_t folded_hash(const char* name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char* p = name; *p; ++p)
+        hash = (hash ^ uint8_t(lower_ascii(*p))) * 16777619u;
+    return hash;
+}
+
+bool name_taken(const OutputNames& names, const char* name, uint32_t hash)
 {
     const size_t length = std::strlen(name);
     for (int i = 0; i < names.count; ++i)
-        if (same_ignoring_case(name, length, names.names[i]))
+        if (names.folded_hashes[i] == hash && same_ignoring_case(name, length, names.names[i]))
             return true;
     return false;
 }
@@ -81,9 +91,12 @@ const char* unique_output_name(OutputNames& names, const char* display_text)
     char* name = names.names[names.count];
     std::memcpy(name, safe, sizeof safe);
     size_t length = std::strlen(safe);
-    for (int copy = 2; name_taken(names, name); ++copy)
+    uint32_t hash = folded_hash(name);
+    for (int copy = 2; name_taken(names, name, hash); ++copy) {
         std::snprintf(name + length, OUTPUT_NAME_BUFFER - length, " (%d)", copy);
-    ++names.count;
+        hash = folded_hash(name);
+    }
+    names.folded_hashes[names.count++] = hash;
     return name;
 }
 

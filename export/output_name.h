@@ -15,6 +15,7 @@ constexpr int SUGGESTED_NAME_BUFFER = OUTPUT_NAME_UTF8_BUFFER + 8;
 // The names given so far in one folder, as display text.
 struct OutputNames {
     char names[CARTRIDGE_MAX_SECTORS][OUTPUT_NAME_BUFFER];
+    uint32_t folded_hashes[CARTRIDGE_MAX_SECTORS];  // of each name regardless of case, for a quick "not the same"
     int count;  // 0..254
 };
 
