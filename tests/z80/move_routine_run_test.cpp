@@ -181,11 +181,7 @@ TEST_P(MoveRoutineRun, MovesEveryByteWritesNothingElseAndReturnsToBasic)
     Bytes rem = rem_line(10, routine.bytes, MOVE_ROUTINE_SIZE);
     program.insert(program.end(), rem.begin(), rem.end());
     uint32_t call_line = c.prog + program.size();
-    Bytes call = {0x00, 20, 0, 0, 0xF9};  // RANDOMIZE
-    Bytes expression = usr_call_codes(offset);
-    call.insert(call.end(), expression.begin(), expression.end());
-    call.push_back(0x0D);
-    call[2] = uint8_t(call.size() - 4);
+    Bytes call = basic_line_of_codes(20, joined({{0xF9}, usr_call_codes(offset)}));  // RANDOMIZE
     program.insert(program.end(), call.begin(), call.end());
     uint32_t vars = c.prog + program.size();
     program.push_back(0x80);
