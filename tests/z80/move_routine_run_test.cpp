@@ -251,6 +251,7 @@ TEST_P(MoveRoutineRun, MovesEveryByteWritesNothingElseAndReturnsToBasic)
 
     EXPECT_EQ(z80ex_get_reg(cpu, regPC), STACK_BC) << "no return after " << steps << " steps";
     EXPECT_EQ(z80ex_get_reg(cpu, regSP), sp + 2);
+    EXPECT_EQ(z80ex_get_reg(cpu, regBC), 0) << "USR's value, which RANDOMIZE takes";
     EXPECT_EQ(z80ex_get_reg(cpu, regIY), IY_FOR_BASIC);
     EXPECT_EQ(z80ex_get_reg(cpu, regIX), 0x1234);
     EXPECT_EQ(z80ex_get_reg(cpu, regHL_), HL_ALTERNATE);
