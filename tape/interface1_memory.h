@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Sources, as numbered in docs/interface1_memory.md:
-//   [M]  ZX Interface 1 and ZX Microdrive manual, Sinclair Research 1983: its table of the new system variables.
+//   [M]  ZX Interface 1 and ZX Microdrive manual, Sinclair Research 1983: its table of the new system
+//        variables; page 49, the Microdrive channel's fields up to DCHK at offset 594, and the 32-byte map.
 //   [L]  Ian Logan, Spectrum Microdrive Book, Melbourne House 1983: the extended system variables, the
 //        Microdrive channel and map and how LOAD * opens and reclaims them.
 //   [D]  Ian Logan & Frank O'Hara, The Complete Spectrum ROM Disassembly, Melbourne House 1983:
@@ -32,7 +33,7 @@ constexpr uint16_t CHANS_WITH_IF1 = CHANS_WITHOUT_IF1 + IF1_VARIABLES_LENGTH;  /
 constexpr uint16_t PROG_WITHOUT_IF1 = 23755;  // CHANS + the 21 bytes of channels K, S, R, P and 0x80
 constexpr uint16_t PROG_WITH_IF1 = PROG_WITHOUT_IF1 + IF1_VARIABLES_LENGTH;  // 23813, with no map or extra channel open
 
-// Certain ([L]): a Microdrive ("M") channel is 595 bytes (0x0253: 11 bytes of
+// Certain ([M] page 49, [L]): a Microdrive ("M") channel is 595 bytes (0x0253: 11 bytes of
 // addresses and length, the record's name, flags and map address, the 12-byte
 // preambles, sector header, record descriptor, 512 data bytes and checksum);
 // a Microdrive map is 32 bytes (one bit per sector, 256 sectors).
