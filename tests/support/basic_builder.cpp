@@ -62,7 +62,11 @@ std::vector<uint8_t> basic_codes(const std::string& description)
 
 std::vector<uint8_t> basic_line(int number, const std::string& description)
 {
-    std::vector<uint8_t> body = basic_codes(description);
+    return basic_line_of_codes(number, basic_codes(description));
+}
+
+std::vector<uint8_t> basic_line_of_codes(int number, std::vector<uint8_t> body)
+{
     body.push_back(0x0D);
     std::vector<uint8_t> line = {uint8_t(number >> 8), uint8_t(number), uint8_t(body.size()),
                                  uint8_t(body.size() >> 8)};

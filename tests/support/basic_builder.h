@@ -11,5 +11,7 @@
 std::vector<uint8_t> basic_codes(const std::string& description);
 // Line `number`: number (high byte first), length, the codes, ENTER.
 std::vector<uint8_t> basic_line(int number, const std::string& description);
+// Line `number` of the given codes.
+std::vector<uint8_t> basic_line_of_codes(int number, std::vector<uint8_t> codes);
 // The five bytes written as ten hex digits ("7D4CCCCCCD").
 std::vector<uint8_t> hex_bytes(const std::string& hex);
