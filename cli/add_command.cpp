@@ -1,6 +1,7 @@
-// loopcart-cli add: every file of every TAP onto a cartridge in one change,
-// each TAP read and checked first; a block without a header goes on only as
-// --name, --code and --program describe it, a blank name only as --name gives.
+// loopcart-cli add: every file of every tape (TAP or TZX) onto a cartridge in
+// one change, each tape read and checked first; a block without a header goes on
+// only as --name, --code and --program describe it, a blank name only as
+// --name gives. What a TZX passes over is said on stderr.
 #include <cstdio>
 #include <vector>
 #include <CLI/CLI.hpp>
@@ -8,9 +9,10 @@
 #include "cli/command_options.h"
 #include "cli/input_files.h"
 #include "cli/typed_name.h"
-#include "export/tap_file.h"
 #include "image/file_header.h"
 #include "io/console.h"
+#include "tape/tape_reader.h"
+#include "tape/tzx_block_kinds.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ void report_blank_name(const char* tap, const TapReadResult& r, const AddTapOpti
         put_text(stderr, "--name without --code or --program gives it one\n");
 }
 
-void report_tap_refusal(const char* tap, const TapReadResult& r, const AddTapOptions& options,
+void report_tap_refusal(const char* tap, TapeFormat format, const TapReadResult& r, const AddTapOptions& options,
                         const HeaderlessAs* as, const Described& described)
 {
     switch (r.verdict) {
@@ -101,37 +103,109 @@ void report_tap_refusal(const char* tap, const TapReadResult& r, const AddTapOpt
                    r.block, unsigned(r.expected));
         break;
     case TAP_TOO_MANY_FILES:
-        print_text(stderr, "%s: block %d: more than %u files in one TAP\n", tap, r.block, unsigned(r.expected));
+        print_text(stderr, "%s: block %d: more than %u files in one %s\n", tap, r.block, unsigned(r.expected),
+                   format == TAPE_TZX ? "TZX" : "TAP");
+        break;
+    case TAP_BLOCK_TOO_LONG:
+        print_text(stderr, "%s: block %d: %u bytes, more than a file can have (%u)\n", tap, r.block,
+                   unsigned(r.found), unsigned(r.expected));
         break;
     case TAP_DONE:
         break;
     }
 }
 
-// Every file of every TAP in `entries`, in order, and in `sources` where each
+void report_tzx_refusal(const char* tzx, const TzxReadResult& r, const TzxReport& report)
+{
+    const char* name = tzx_block_kind(r.id).name;
+    const auto found = (unsigned long long)r.found;
+    switch (r.verdict) {
+    case TZX_HEADER_CUT_SHORT:
+        print_text(stderr, "%s: TZX header cut short: it takes %u bytes, the file has %llu\n", tzx,
+                   unsigned(r.expected), found);
+        break;
+    case TZX_NOT_TZX:
+        print_text(stderr, "%s: not a TZX: \"ZXTape!\" is followed by 0x%02X, not 0x%02X\n", tzx, unsigned(found),
+                   unsigned(r.expected));
+        break;
+    case TZX_UNKNOWN_VERSION:
+        print_text(stderr, "%s: TZX version %u.%02u: versions 1.xx can be read\n", tzx, unsigned(report.major),
+                   unsigned(report.minor));
+        break;
+    case TZX_BLOCK_PAST_END:
+        print_text(stderr, "%s: block %d at offset %u, %s (0x%02X), runs past the end: it needs %llu bytes after "
+                   "its ID, %llu are left\n", tzx, r.block, unsigned(r.offset), name, unsigned(r.id),
+                   (unsigned long long)r.expected, found);
+        break;
+    case TZX_UNKNOWN_BLOCK:
+        print_text(stderr, "%s: block %d at offset %u: unknown ID 0x%02X, whose length a version %u.%02u TZX does "
+                   "not give\n", tzx, r.block, unsigned(r.offset), unsigned(r.id), unsigned(report.major),
+                   unsigned(report.minor));
+        break;
+    case TZX_DATA_BLOCK_TOO_SHORT:
+        print_text(stderr, "%s: block %d at offset %u, %s (0x%02X), of %llu byte%s: no room for a flag and a "
+                   "checksum\n", tzx, r.block, unsigned(r.offset), name, unsigned(r.id), found, found == 1 ? "" : "s");
+        break;
+    case TZX_NO_DATA_BLOCKS:
+        print_text(stderr, "%s: no blocks of bytes in its %llu block%s: nothing to add\n", tzx, found,
+                   found == 1 ? "" : "s");
+        break;
+    case TZX_DONE:
+        break;
+    }
+}
+
+// The title and author of a TZX read whole, and each block it passed over or
+// noted, a line each; not a checksum that the refusal `files` names.
+void report_tzx(const char* tzx, const TzxReport& report, const TapReadResult& files)
+{
+    char archive[TZX_ARCHIVE_TEXT_BUFFER];
+    if (*tzx_archive_text(report, archive))
+        print_text(stderr, "%s: %s\n", tzx, archive);
+    for (int i = 0; i < report.note_count; ++i) {
+        const TzxNote& note = report.notes[i];
+        if (note.kind == TZX_NOTE_CHECKSUM && files.verdict == TAP_BAD_CHECKSUM && files.block == note.block)
+            continue;
+        char text[TZX_NOTE_TEXT_BUFFER];
+        print_text(stderr, "%s: %s\n", tzx, tzx_note_text(note, text));
+    }
+    if (report.notes_left_out > 0)
+        print_text(stderr, "%s: %d more blocks like these\n", tzx, report.notes_left_out);
+}
+
+// Every file of every tape in `entries`, in order, and in `sources` where each
 // came from; false after a line on stderr. `as` describes one block of the
 // whole command, or is null.
-bool read_taps(CliState& state, const AddTapOptions& options, const HeaderlessAs* as,
-               std::vector<NewEntry>& entries, std::vector<EntrySource>& sources)
+bool read_tapes(CliState& state, const AddTapOptions& options, const HeaderlessAs* as,
+                std::vector<NewEntry>& entries, std::vector<EntrySource>& sources)
 {
-    TapFiles& tap_files = state.tap_files;
+    TapFiles& tape_files = state.tape_files;
+    TapeReading& reading = state.tape_reading;
     Described described = {nullptr, 0};
-    for (const std::string& tap : options.taps) {
-        const char* path = tap.c_str();
+    for (const std::string& tape : options.taps) {
+        const char* path = tape.c_str();
         int count = 0;
         const uint8_t* bytes = read_input(state.input, path, count);
         if (!bytes)
             return false;
-        // The description serves one block of the whole command, not one per TAP.
-        TapReadResult read = read_tap_files(bytes, size_t(count), described.tap ? nullptr : as, tap_files);
-        if (read.verdict != TAP_DONE) {
-            report_tap_refusal(path, read, options, as, described);
+        // The description serves one block of the whole command, not one per tape.
+        const TapeReadResult read =
+            read_tape_files(bytes, size_t(count), described.tap ? nullptr : as, reading, tape_files);
+        const bool read_whole = read.tzx.verdict == TZX_DONE || read.tzx.verdict == TZX_NO_DATA_BLOCKS;
+        if (read.format == TAPE_TZX && read_whole)
+            report_tzx(path, reading.report, read.files);
+        if (read.tzx.verdict != TZX_DONE) {
+            report_tzx_refusal(path, read.tzx, reading.report);
             return false;
         }
-        if (read.block != 0)
-            described = {path, read.block};
-        for (int i = 0; i < tap_files.count; ++i) {
-            const TapFile& file = tap_files.files[i];
+        if (read.files.verdict != TAP_DONE) {
+            report_tap_refusal(path, read.format, read.files, options, as, described);
+            return false;
+        }
+        if (read.files.block != 0)
+            described = {path, read.files.block};
+        for (int i = 0; i < tape_files.count; ++i) {
+            const TapFile& file = tape_files.files[i];
             entries.emplace_back();
             new_entry_from_tap_file(file, entries.back());
             sources.push_back({path, file.header_block != 0 ? file.header_block : file.data_block});
@@ -153,9 +227,9 @@ CLI::App* add_add_options(CLI::App& app, AddTapOptions& options)
 {
     options = {{}, {}, false, {}, -1, false, -1};
     CLI::App* command =
-        app.add_subcommand("add", "Add every file of TAP files to a cartridge, all in one change or none");
+        app.add_subcommand("add", "Add every file of tapes (TAP, TZX) to a cartridge, all in one change or none");
     add_change(*command, options.change, FORCE_CHANGE);
-    command->add_option("FILE.tap", options.taps, "TAP files")->required()->type_name("");
+    command->add_option("FILE.tap", options.taps, "TAP or TZX files")->required()->type_name("");
     command->add_flag("--replace", options.replace, "Replace the entries that have a name being added");
     CLI::Option* name =
         command->add_option("--name", options.name, "Name of the one block without a header")->type_name("NAME");
@@ -183,7 +257,7 @@ int run_add(CliState& state, const AddTapOptions& options)
         return EXIT_TROUBLE;
     std::vector<NewEntry> entries;
     std::vector<EntrySource> sources;
-    if (!read_taps(state, options, describing ? &as : nullptr, entries, sources))
+    if (!read_tapes(state, options, describing ? &as : nullptr, entries, sources))
         return EXIT_TROUBLE;
     AddResult result = add_entries(state.image, state.catalogue, entries.data(), int(entries.size()),
                                    {options.replace, options.change.force});

@@ -4,12 +4,12 @@
 #pragma once
 #include "cli/input_files.h"
 #include "export/output_name.h"
-#include "export/tap_file.h"
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
 #include "image/damage.h"
 #include "image/merge_dumps.h"
 #include "io/file_io.h"
+#include "tape/tape_reader.h"
 
 // About 17 MB, nearly all of it `input`: static, never on a stack.
 struct CliState {
@@ -19,6 +19,7 @@ struct CliState {
     SafeFile output;               // the one file being written: a cartridge, a TAP, an exported entry
     OutputNames output_names;      // the names export gives the files it writes into one folder
     InputFiles input;              // the TAPs and the stream's file that add and add-stream read
-    TapFiles tap_files;            // one TAP's files at a time; their entries point into `input`
+    TapFiles tape_files;           // one tape's files at a time; their entries point into `input`
+    TapeReading tape_reading;      // the blocks and report of the tape being read
     MergeReport merge_report;      // per position of the merged image, where it came from
 };

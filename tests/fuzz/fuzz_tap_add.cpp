@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 #include "export/file_export.h"
-#include "export/tap_file.h"
 #include "image/add_file.h"
 #include "image/cartridge_edit.h"
 #include "image/file_header.h"
+#include "tape/tap_reader.h"
 #include "tests/fuzz/add_checks.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/export_streams.h"

@@ -51,6 +51,63 @@ TEST(CartridgeChangeWords, tap_refusals_name_the_file_and_the_block)
     }
 }
 
+TEST(CartridgeChangeWords, tzx_refusals_name_the_block_its_offset_and_its_kind)
+{
+    TzxReport report = {};
+    report.major = 1;
+    report.minor = 2;
+    struct { TzxReadResult result; const char* text; } cases[] = {
+        {{TZX_HEADER_CUT_SHORT, 0, 0, 0, 10, 8}, "a.tzx is cut short: a TZX header takes 10 bytes, the file has 8."},
+        {{TZX_NOT_TZX, 0, 0, 0, 0x1A, 0x41}, "a.tzx is not a TZX: \"ZXTape!\" is followed by 41, not 1A."},
+        {{TZX_UNKNOWN_VERSION, 0, 0, 0, 0, 0}, "a.tzx is a TZX of version 1.02; versions 1.xx can be read."},
+        {{TZX_BLOCK_PAST_END, 4, 1234, 0x11, 6933, 120},
+         "a.tzx: block 4 at offset 1234, a turbo speed data block (11), runs past the end of the file (6933 bytes "
+         "where 120 are left)."},
+        {{TZX_UNKNOWN_BLOCK, 2, 34, 0x4B, 0, 0},
+         "a.tzx: block 2 at offset 34 has the unknown ID 4B, whose length a TZX of version 1.02 does not give."},
+        {{TZX_DATA_BLOCK_TOO_SHORT, 3, 81, 0x10, 2, 0},
+         "a.tzx: block 3 at offset 81, a standard speed data block (10), is too short to hold a flag and a checksum."},
+        {{TZX_NO_DATA_BLOCKS, 0, 0, 0, 0, 2}, "a.tzx holds no blocks of bytes, nothing a cartridge can take."},
+    };
+    for (auto& c : cases) {
+        char text[CHANGE_TEXT_BUFFER];
+        EXPECT_STREQ(tzx_refusal_text("a.tzx", c.result, report, text), c.text);
+        // A tape's refusal is its TZX refusal first.
+        EXPECT_STREQ(tape_refusal_text("a.tzx", {TAPE_TZX, c.result, {TAP_DONE, 0, 0, 0}}, report, text), c.text);
+    }
+    char text[CHANGE_TEXT_BUFFER];
+    EXPECT_STREQ(tape_refusal_text("a.tzx", {TAPE_TZX, {TZX_DONE, 0, 0, 0, 0, 0}, {TAP_BLOCK_TOO_LONG, 4, 65535, 70000}},
+                                   report, text),
+                 "a.tzx: block 4 holds 70000 bytes, more than a file can (65535).");
+}
+
+TEST(CartridgeChangeWords, the_blocks_passed_over_are_a_line_each_after_the_title)
+{
+    static const uint8_t title[] = {'G', 'a', 'm', 'e'};
+    TzxReport report = {};
+    std::string text;
+    tape_notes_text("a.tzx", report, text);
+    EXPECT_EQ(text, "") << "nothing passed over: nothing said";
+    report.title = title;
+    report.title_length = 4;
+    tape_notes_text("a.tzx", report, text);
+    EXPECT_EQ(text, "") << "a title alone is not worth a box";
+    report.note_count = 2;
+    report.notes[0] = {TZX_NOTE_PASSED_OVER, 7, 300, 0x15, 0, 0, 0};
+    report.notes[1] = {TZX_NOTE_PASSED_OVER, 9, 900, 0x4B, 0, 0, 0};
+    report.notes_left_out = 3;
+    tape_notes_text("a.tzx", report, text);
+    tape_notes_text("b.tzx", report, text);
+    const std::string one = "a.tzx: \"Game\"\n"
+                            "a.tzx: block 7: a direct recording (0x15), which holds sound, not bytes\n"
+                            "a.tzx: block 9: an unknown block (0x4B), passed over by its length\n"
+                            "a.tzx: 3 more blocks like these";
+    std::string two = one;
+    for (size_t at; (at = two.find("a.tzx")) != std::string::npos;)
+        two.replace(at, 5, "b.tzx");
+    EXPECT_EQ(text, one + "\n" + two);
+}
+
 TEST(CartridgeChangeWords, add_refusals_give_the_names_and_numbers)
 {
     two_entries();

@@ -80,6 +80,20 @@ TEST(WindowTitle, names_the_file_and_marks_unsaved_changes)
     }
 }
 
+TEST(TapeFileName, tap_and_tzx_in_any_case_are_tapes_and_the_rest_opens)
+{
+    const struct {
+        const char* path;
+        bool tape;
+    } cases[] = {
+        {"C:\\tapes\\game.tap", true}, {"game.TZX", true},   {"Z:/x/Game.Tzx", true},
+        {"game.mdr", false},             {"game.tzx.mdr", false}, {"tzx", false},
+        {"C:\\tzx\\game", false},      {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_tape_file_name(c.path), c.tape) << c.path;
+}
+
 // Keys an edit control or the default button has a use for are left to them; the letters
 // with Ctrl (0x4F 'O', 0x53 'S') go to the table wherever the focus is.
 TEST(AcceleratorsTakeKey, leave_enter_off_the_list_and_delete_and_f2_in_an_edit)

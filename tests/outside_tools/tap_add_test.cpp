@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "export/tap_file.h"
 #include "image/add_file.h"
 #include "image/blank_cartridge.h"
 #include "image/cartridge_edit.h"
+#include "tape/tap_reader.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
 #include "tests/support/tap_builder.h"

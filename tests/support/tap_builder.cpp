@@ -5,7 +5,12 @@
 Bytes tap_block(uint8_t flag, const Bytes& data)
 {
     const size_t length = data.size() + 2;
-    Bytes out = {uint8_t(length & 0xFF), uint8_t(length >> 8), flag};
+    return joined({{uint8_t(length & 0xFF), uint8_t(length >> 8)}, tape_block_bytes(flag, data)});
+}
+
+Bytes tape_block_bytes(uint8_t flag, const Bytes& data)
+{
+    Bytes out = {flag};
     uint8_t x = flag;
     for (uint8_t b : data) {
         out.push_back(b);

@@ -8,6 +8,8 @@
 using Bytes = std::vector<uint8_t>;
 
 Bytes tap_block(uint8_t flag, const Bytes& data);
+// A block's bytes without its length: flag, data, checksum (as a TZX data block holds them).
+Bytes tape_block_bytes(uint8_t flag, const Bytes& data);
 // Flag 0x00 and 17 bytes: type, name padded with spaces to 10, length, parameter 1, parameter 2.
 Bytes tap_header_block(uint8_t type, const char* name, uint16_t length, uint16_t parameter_1, uint16_t parameter_2);
 // A header stating the payload's length, then the payload in a block flagged 0xFF.

@@ -1,6 +1,7 @@
 // Changing what the cartridge holds from the window: the catalogue list's right-click
 // menu (its items enabled as the selected file allows), renaming and deleting through it,
-// and TAP images dropped on the window, each with its refusals, through real messages.
+// and tapes (TAP and TZX images) dropped on the window, each with its refusals, through
+// real messages.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/export_streams.h"
+#include "tests/support/tzx_builder.h"
 #include "tests/ui/modal_steps.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/catalogue_menu.h"
@@ -473,4 +475,52 @@ TEST_F(EntryCommandsTest, dropped_taps_from_a_greek_or_japanese_folder_are_read)
         EXPECT_GE(row_named(padded("demo")), 0);
         expect_script_done();
     }
+}
+
+// A dropped TZX adds its files as a TAP of its blocks would; what it passed over is named
+// in a box after the files are added, and one of sound alone is refused.
+TEST_F(EntryCommandsTest, a_dropped_tzx_adds_its_files_and_names_what_it_passed_over)
+{
+    std::string folder = test_folder();
+    const std::vector<uint8_t> tap = tap_of("healthy.mdr", {"demo", "screen"});
+    const std::string with_sound = folder + "\\demo and screen.TZX";
+    ASSERT_TRUE(write_file_bytes(with_sound, tzx_file({tzx_archive_info({{0x00, "Demo tape"}}), tzx_blocks_from_tap(tap),
+                                                       tzx_direct_recording(100)})));
+    const std::string plain = folder + "\\plain.tzx";
+    ASSERT_TRUE(write_file_bytes(plain, tzx_from_tap(tap_of("healthy.mdr", {"names"}))));
+    const std::string sound = folder + "\\sound.tzx";
+    ASSERT_TRUE(write_file_bytes(sound, tzx_file({tzx_direct_recording(100)})));
+
+    start_dialog_script();
+    load(sample_path("protected.mdr"));
+    click(main_window.write_protected_label, 3, 3);  // unprotected
+    answer_message_box();
+    drop({with_sound, plain});
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, with_sound + ": \"Demo tape\"\n" + with_sound +
+                                          ": block 6: a direct recording (0x15), which holds sound, not bytes");
+    EXPECT_EQ(seen_dialogs()[0].caption, "Blocks passed over");
+    EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONINFORMATION));
+    EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+    expect_script_done();
+    EXPECT_TRUE(image_modified);
+    std::vector<uint8_t> again;
+    for (const char* name : {"demo", "screen"}) {
+        ASSERT_GE(row_named(padded(name)), 0) << name;
+        std::vector<uint8_t> one = tap_stream(cartridge_image, catalogue,
+                                              int(list_item_param(main_window.catalogue_list, row_named(padded(name)))));
+        again.insert(again.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(again, tap);
+    EXPECT_GE(row_named(padded("names")), 0);
+
+    start_dialog_script();
+    const std::vector<uint8_t> before = image_bytes();
+    answer_message_box();
+    drop({sound});
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].text, sound + " holds no blocks of bytes, nothing a cartridge can take.");
+    EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONERROR));
+    EXPECT_EQ(image_bytes(), before);
+    expect_script_done();
 }

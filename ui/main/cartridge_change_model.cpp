@@ -2,6 +2,7 @@
 // core's verdicts.
 #include "ui/main/cartridge_change_model.h"
 #include <cstdio>
+#include "tape/tzx_block_kinds.h"
 #include "text/spectrum_name.h"
 
 namespace {
@@ -50,8 +51,90 @@ const char* tap_refusal_text(const char* path, const TapReadResult& r, char (&te
         std::snprintf(text, sizeof text,
                       "%s: block %d is a header whose name is all spaces, so the file has no name.", path, r.block);
         break;
+    case TAP_BLOCK_TOO_LONG:
+        std::snprintf(text, sizeof text, "%s: block %d holds %u bytes, more than a file can (%u).", path, r.block,
+                      unsigned(r.found), unsigned(r.expected));
+        break;
     }
     return text;
+}
+
+const char* tzx_refusal_text(const char* path, const TzxReadResult& r, const TzxReport& report,
+                             char (&text)[CHANGE_TEXT_BUFFER])
+{
+    const char* name = tzx_block_kind(r.id).name;
+    switch (r.verdict) {
+    case TZX_DONE:
+        text[0] = '\0';
+        break;
+    case TZX_HEADER_CUT_SHORT:
+        std::snprintf(text, sizeof text, "%s is cut short: a TZX header takes %u bytes, the file has %u.", path,
+                      unsigned(r.expected), unsigned(r.found));
+        break;
+    case TZX_NOT_TZX:
+        std::snprintf(text, sizeof text, "%s is not a TZX: \"ZXTape!\" is followed by %02X, not %02X.", path,
+                      unsigned(r.found), unsigned(r.expected));
+        break;
+    case TZX_UNKNOWN_VERSION:
+        std::snprintf(text, sizeof text, "%s is a TZX of version %u.%02u; versions 1.xx can be read.", path,
+                      unsigned(report.major), unsigned(report.minor));
+        break;
+    case TZX_BLOCK_PAST_END:
+        std::snprintf(text, sizeof text,
+                      "%s: block %d at offset %u, %s (%02X), runs past the end of the file (%llu bytes where %llu "
+                      "are left).",
+                      path, r.block, unsigned(r.offset), name, unsigned(r.id), (unsigned long long)r.expected,
+                      (unsigned long long)r.found);
+        break;
+    case TZX_UNKNOWN_BLOCK:
+        std::snprintf(text, sizeof text,
+                      "%s: block %d at offset %u has the unknown ID %02X, whose length a TZX of version %u.%02u "
+                      "does not give.",
+                      path, r.block, unsigned(r.offset), unsigned(r.id), unsigned(report.major),
+                      unsigned(report.minor));
+        break;
+    case TZX_DATA_BLOCK_TOO_SHORT:
+        std::snprintf(text, sizeof text, "%s: block %d at offset %u, %s (%02X), is too short to hold a flag and a "
+                      "checksum.", path, r.block, unsigned(r.offset), name, unsigned(r.id));
+        break;
+    case TZX_NO_DATA_BLOCKS:
+        std::snprintf(text, sizeof text, "%s holds no blocks of bytes, nothing a cartridge can take.", path);
+        break;
+    }
+    return text;
+}
+
+const char* tape_refusal_text(const char* path, const TapeReadResult& r, const TzxReport& report,
+                              char (&text)[CHANGE_TEXT_BUFFER])
+{
+    if (r.tzx.verdict != TZX_DONE)
+        return tzx_refusal_text(path, r.tzx, report, text);
+    return tap_refusal_text(path, r.files, text);
+}
+
+void tape_notes_text(const char* path, const TzxReport& report, std::string& text)
+{
+    if (report.note_count == 0)
+        return;
+    const auto line = [&](const char* words) {
+        if (!text.empty())
+            text += "\n";
+        text += path;
+        text += ": ";
+        text += words;
+    };
+    char archive[TZX_ARCHIVE_TEXT_BUFFER];
+    if (*tzx_archive_text(report, archive))
+        line(archive);
+    for (int i = 0; i < report.note_count; ++i) {
+        char note[TZX_NOTE_TEXT_BUFFER];
+        line(tzx_note_text(report.notes[i], note));
+    }
+    if (report.notes_left_out > 0) {
+        char more[64];
+        std::snprintf(more, sizeof more, "%d more blocks like these", report.notes_left_out);
+        line(more);
+    }
 }
 
 const char* tap_too_large_text(const char* path, char (&text)[CHANGE_TEXT_BUFFER])

@@ -7,7 +7,6 @@
 #include <vector>
 #include "io/wide_text.h"
 #include "resources/resource_ids.h"
-#include "text/file_path.h"
 #include "ui/editor/data_window.h"
 #include "ui/main/about_box.h"
 #include "ui/main/catalogue_list.h"
@@ -22,7 +21,7 @@
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/system_library.h"
-#include "ui/main/tap_files.h"
+#include "ui/main/tape_drop.h"
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/window_icon.h"
 #include "ui/main/write_protect_command.h"
@@ -157,7 +156,7 @@ INT_PTR command(WPARAM wparam)
     }
 }
 
-// TAP images (the first dropped file named .tap) have their files added to the open
+// Tapes (the first dropped file named .tap or .tzx) have their files added to the open
 // cartridge; anything else is loaded as "Open..." would, the first file only, after
 // the question about unsaved changes. The drop is released.
 void drop_files(HDROP drop)
@@ -180,16 +179,16 @@ void drop_files(HDROP drop)
         finish(drop);
     if (names.empty())
         return;
-    if (!has_extension(names[0].c_str(), names[0].size(), ".tap")) {
+    if (!is_tape_file_name(names[0].c_str())) {
         if (may_discard_changes())
             load_image(names[0].c_str());
         return;
     }
-    std::vector<const char*> taps;
+    std::vector<const char*> tapes;
     for (const std::string& name : names)
-        if (has_extension(name.c_str(), name.size(), ".tap"))
-            taps.push_back(name.c_str());
-    add_tap_files(taps.data(), int(taps.size()));
+        if (is_tape_file_name(name.c_str()))
+            tapes.push_back(name.c_str());
+    add_dropped_tapes(tapes.data(), int(tapes.size()));
 }
 
 }  // namespace

@@ -75,6 +75,12 @@ const char* window_title_text(const char* path, bool image_modified, char (&text
     return text;
 }
 
+bool is_tape_file_name(const char* path)
+{
+    const size_t length = std::strlen(path);
+    return has_extension(path, length, ".tap") || has_extension(path, length, ".tzx");
+}
+
 bool accelerators_take_key(int virtual_key, KeyFocus focus)
 {
     switch (virtual_key) {

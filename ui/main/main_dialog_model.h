@@ -21,6 +21,10 @@ constexpr int TITLE_BUFFER = 3 * 260 + 16;  // a MAX_PATH name in UTF-8 and the 
 // with no file.
 const char* window_title_text(const char* path, bool image_modified, char (&text)[TITLE_BUFFER]);
 
+// A dropped file named as a tape (.tap or .tzx, in any case) has its files
+// added to the open cartridge; any other is opened.
+bool is_tape_file_name(const char* path);
+
 // Where the keyboard focus is when a key reaches the main window.
 enum KeyFocus {
     KEY_FOCUS_LIST,   // the catalogue list

@@ -1,10 +1,11 @@
-// Dropped TAP images read through io/, their files checked and added to the open
-// cartridge in one change, or a box saying why not.
-#include "ui/main/tap_files.h"
+// Dropped tapes read through io/, their files checked and added to the open
+// cartridge in one change, or a box saying why not; then the blocks passed over.
+#include "ui/main/tape_drop.h"
 #include <memory>
+#include <string>
 #include <vector>
-#include "export/tap_file.h"
 #include "io/file_io.h"
+#include "tape/tape_reader.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
 #include "ui/main/message_boxes.h"
@@ -14,10 +15,10 @@ namespace {
 
 // Far more than any cartridge holds (254 records of 512 bytes), so nothing that could
 // fit is turned away, and a stray huge file is not read whole.
-constexpr uint64_t TAP_SIZE_MAX = 4 * 1024 * 1024;
+constexpr uint64_t TAPE_SIZE_MAX = 4 * 1024 * 1024;
 
-// The TAP at `path` read into `room` (TAP_SIZE_MAX bytes) and kept in `bytes`, or its box.
-bool read_tap(const char* path, std::vector<uint8_t>& room, std::vector<uint8_t>& bytes)
+// The tape at `path` read into `room` (TAPE_SIZE_MAX bytes) and kept in `bytes`, or its box.
+bool read_tape(const char* path, std::vector<uint8_t>& room, std::vector<uint8_t>& bytes)
 {
     uint64_t count = 0;
     IoResult read = read_input_file(path, room.data(), room.size(), count);
@@ -36,22 +37,26 @@ bool read_tap(const char* path, std::vector<uint8_t>& room, std::vector<uint8_t>
 
 }  // namespace
 
-void add_tap_files(const char* const* paths, int count)
+void add_dropped_tapes(const char* const* paths, int count)
 {
-    // Every image read and checked first; the files keep pointing into `taps`.
-    std::vector<std::vector<uint8_t>> taps(static_cast<size_t>(count));
-    std::vector<uint8_t> room(TAP_SIZE_MAX);
+    // Every tape read and checked first; the files keep pointing into `tapes`.
+    std::vector<std::vector<uint8_t>> tapes(static_cast<size_t>(count));
+    std::vector<uint8_t> room(TAPE_SIZE_MAX);
     auto files = std::make_unique<TapFiles>();
+    auto reading = std::make_unique<TapeReading>();
     std::vector<NewEntry> entries;
+    std::string notes;
     char text[CHANGE_TEXT_BUFFER];
     for (int i = 0; i < count; ++i) {
-        if (!read_tap(paths[i], room, taps[size_t(i)]))
+        std::vector<uint8_t>& tape = tapes[size_t(i)];
+        if (!read_tape(paths[i], room, tape))
             return;
-        TapReadResult result = read_tap_files(taps[size_t(i)].data(), taps[size_t(i)].size(), nullptr, *files);
-        if (result.verdict != TAP_DONE) {
-            show_path_error_box(tap_refusal_text(paths[i], result, text));
+        TapeReadResult result = read_tape_files(tape.data(), tape.size(), nullptr, *reading, *files);
+        if (!tape_read_done(result)) {
+            show_path_error_box(tape_refusal_text(paths[i], result, reading->report, text));
             return;
         }
+        tape_notes_text(paths[i], reading->report, notes);
         for (int f = 0; f < files->count; ++f) {
             NewEntry entry;
             new_entry_from_tap_file(files->files[f], entry);
@@ -64,4 +69,6 @@ void add_tap_files(const char* const* paths, int count)
         return;
     }
     entries_changed();
+    if (!notes.empty())
+        show_path_box(main_window.main_dialog, notes.c_str(), TAPE_NOTES_CAPTION, MB_ICONINFORMATION);
 }

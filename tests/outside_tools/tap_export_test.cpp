@@ -63,7 +63,7 @@ void write_tap(const std::string& path, int file)
     std::fclose(f);
 }
 
-TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
+TEST(TapExport, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
 {
     std::vector<std::string> samples = sample_paths();
     ASSERT_FALSE(samples.empty()) << "no samples in " << LOOPCART_SAMPLES_DIR;
@@ -112,7 +112,7 @@ TEST(TapReader, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
     tool_output(std::string("rm -rf '") + dir_template + "'");
 }
 
-TEST(TapReader, HealthyDemoProgramListsAsItsReadmeSays)
+TEST(TapExport, HealthyDemoProgramListsAsItsReadmeSays)
 {
     ASSERT_TRUE(load(std::string(LOOPCART_SAMPLES_DIR) + "/healthy.mdr"));
     ASSERT_EQ(catalogue.file_count, 6);

@@ -1,10 +1,10 @@
 // read_tap_files on TAPs built here from first principles: the files each
-// holds, every refusal with the block it names, headerless blocks described by
-// the caller, and the FileHeader each file becomes.
+// holds, every refusal with the block it names, and headerless blocks
+// described by the caller.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "export/tap_file.h"
+#include "tape/tap_reader.h"
 #include "tests/support/tap_builder.h"
 
 namespace {
@@ -19,7 +19,7 @@ TapReadResult read(const Bytes& tap, const HeaderlessAs* headerless = nullptr)
     return read_tap_files(tap.data(), tap.size(), headerless, files);
 }
 
-TEST(TapFile, EachHeaderWithItsDataBlockIsOneFile)
+TEST(TapReader, EachHeaderWithItsDataBlockIsOneFile)
 {
     const Bytes program = {0, 10, 5, 0, 0xEA, 'h', 'i', '!', 0x0D};
     const Bytes code = pattern_bytes(700, 1);
@@ -98,7 +98,7 @@ void expect_refused(const RefusedCase& c, const HeaderlessAs& as)
     EXPECT_EQ(files.count, 0);
 }
 
-TEST(TapFile, RefusalsNameTheBlockAndWhy)
+TEST(TapReader, RefusalsNameTheBlockAndWhy)
 {
     const Bytes code = tap_standard_file(3, "code", 30000, 32768, pattern_bytes(20, 2));  // blocks of 21 and 24 bytes
     const Bytes header_100 = tap_header_block(3, "short", 100, 30000, 32768);
@@ -137,7 +137,7 @@ TEST(TapFile, RefusalsNameTheBlockAndWhy)
         expect_refused(c, as);
 }
 
-TEST(TapFile, AsManyFilesAsACartridgeHasSectorsAreRead)
+TEST(TapReader, AsManyFilesAsACartridgeHasSectorsAreRead)
 {
     const Bytes tap = many_files(254);  // the payloads point into it
     ASSERT_EQ(read(tap).verdict, TAP_DONE);
@@ -155,7 +155,7 @@ struct HeaderlessCase {
     uint16_t parameter_2;
 };
 
-TEST(TapFile, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
+TEST(TapReader, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
 {
     const Bytes payload = pattern_bytes(300, 5);
     const HeaderlessCase cases[] = {
@@ -188,7 +188,7 @@ TEST(TapFile, OneHeaderlessBlockBecomesTheFileTheCallerDescribes)
 }
 
 // A name alone, as `add --name` gives one, names the one header whose name is all spaces.
-TEST(TapFile, ANameAloneNamesTheOneBlankHeader)
+TEST(TapReader, ANameAloneNamesTheOneBlankHeader)
 {
     const HeaderlessAs as = {{'n', 'a', 'm', 'e', 'd', ' ', ' ', ' ', ' ', ' '}, 0, 0, 0, true};
     const Bytes payload = pattern_bytes(40, 6);
@@ -213,40 +213,6 @@ TEST(TapFile, ANameAloneNamesTheOneBlankHeader)
     };
     for (const RefusedCase& c : cases)
         expect_refused(c, as);
-}
-
-struct HeaderCase {
-    const char* what;
-    uint8_t type;
-    uint16_t length, parameter_1, parameter_2;
-    uint8_t header[9];
-};
-
-TEST(TapFile, FileHeaderIsTheInverseOfTheExport)
-{
-    const HeaderCase cases[] = {
-        {"program, LINE 10", 0, 704, 10, 704, {0, 0xC0, 0x02, 0x05, 0x5D, 0xC0, 0x02, 0x0A, 0x00}},
-        {"program with variables, LINE 0", 0, 117, 0, 102, {0, 117, 0, 0x05, 0x5D, 102, 0, 0, 0}},
-        {"program, LINE 0x3FFF", 0, 5, 0x3FFF, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0xFF, 0x3F}},
-        {"program, parameter 0x4000", 0, 5, 0x4000, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
-        {"program, parameter 0x8000", 0, 5, 0x8000, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
-        {"program, parameter 0xFFFF", 0, 5, 0xFFFF, 5, {0, 5, 0, 0x05, 0x5D, 5, 0, 0x00, 0x80}},
-        {"CODE", 3, 6912, 16384, 32768, {3, 0x00, 0x1B, 0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF}},
-        {"number array s()", 1, 53, 0x9300, 0xFFFF, {1, 53, 0, 0x00, 0x93, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"character array n$()", 2, 37, 0xCE00, 0, {2, 37, 0, 0x00, 0xCE, 0, 0, 0xFF, 0xFF}},
-        {"unknown type 7", 7, 1, 0x1234, 0x5678, {7, 1, 0, 0x34, 0x12, 0x78, 0x56, 0xFF, 0xFF}},
-    };
-    for (const HeaderCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TapFile f = {};
-        f.type = c.type;
-        f.length = c.length;
-        f.parameter_1 = c.parameter_1;
-        f.parameter_2 = c.parameter_2;
-        uint8_t header[FILE_HEADER_SIZE];
-        tap_file_header(f, header);
-        EXPECT_EQ(Bytes(header, header + 9), Bytes(c.header, c.header + 9));
-    }
 }
 
 }  // namespace
