@@ -59,19 +59,16 @@ int assign_keys(const CartridgeImage& image, const uint8_t* sectors, int count, 
     return keys;
 }
 
-// Stable: sectors of equal value keep their order from `in`. Values lie in
-// lowest..lowest + values - 1; counting over that range only keeps the sort of
-// one file's records or of many one-record files from walking 256 buckets twice.
-void counting_sort(const uint8_t* in, int count, const uint8_t* value_of, int lowest, int values, uint8_t* out)
+// Stable: sectors of equal value keep their order from `in`.
+void counting_sort(const uint8_t* in, int count, const uint8_t* value_of, int values, uint8_t* out)
 {
-    uint8_t start[RECORD_NUMBERS + 1];  // a count of at most 254 sectors fits a byte
-    std::memset(start, 0, size_t(values + 1));
+    int start[RECORD_NUMBERS + 1] = {};
     for (int j = 0; j < count; ++j)
-        ++start[value_of[in[j]] - lowest + 1];
+        ++start[value_of[in[j]] + 1];
     for (int v = 0; v < values; ++v)
-        start[v + 1] = uint8_t(start[v + 1] + start[v]);
+        start[v + 1] += start[v];
     for (int j = 0; j < count; ++j)
-        out[start[value_of[in[j]] - lowest]++] = in[j];
+        out[start[value_of[in[j]]]++] = in[j];
 }
 
 bool same_group(const ChainIndex& x, int a, int b)
@@ -135,8 +132,6 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
     uint8_t by_index[CARTRIDGE_MAX_SECTORS];
     uint8_t by_record[CARTRIDGE_MAX_SECTORS];
     x.count = 0;
-    int lowest_record = RECORD_NUMBERS - 1;
-    int highest_record = 0;
     link_all_untaken(x.untaken_sectors, image.sector_count);
     for (int i = 0; i < image.sector_count; ++i) {
         if (sector_status[i] & SECTOR_TAKEN) {
@@ -144,16 +139,11 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
             continue;
         }
         by_index[x.count++] = uint8_t(i);
-        const int record = record_number(sector_at(image, i));
-        x.record_of[i] = uint8_t(record);
-        lowest_record = record < lowest_record ? record : lowest_record;
-        highest_record = record > highest_record ? record : highest_record;
+        x.record_of[i] = record_number(sector_at(image, i));
     }
-    if (x.count == 0)
-        lowest_record = highest_record = 0;
     const int keys = assign_keys(image, by_index, x.count, x.key_of);
-    counting_sort(by_index, x.count, x.record_of, lowest_record, highest_record - lowest_record + 1, by_record);
-    counting_sort(by_record, x.count, x.key_of, 0, keys, x.order);
+    counting_sort(by_index, x.count, x.record_of, RECORD_NUMBERS, by_record);
+    counting_sort(by_record, x.count, x.key_of, keys, x.order);
     mark_groups(x);
     link_all_untaken(x.untaken_positions, x.count);
 }
