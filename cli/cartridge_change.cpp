@@ -10,7 +10,13 @@
 bool load_image_to_change(CliState& state, const ChangeOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
-    return load_image(state, options.cartridge.c_str(), error);
+    const char* path = options.cartridge.c_str();
+    // The archive would have to be written again whole; a change goes to an unpacked copy.
+    if (names_archive(path)) {
+        print_text(stderr, "%s: a cartridge inside an archive is read only; unpack it to change it\n", path);
+        return false;
+    }
+    return load_image(state, path, error);
 }
 
 int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result)

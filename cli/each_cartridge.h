@@ -8,7 +8,8 @@
 #include "cli/file_arguments.h"
 #include "cli/json_output.h"
 
-// Calls visit(path, array) for every file the arguments name that loads,
+// Calls visit(path, array) for every file the arguments name that loads (a
+// zip's cartridges each as "games.zip/NAME.mdr"),
 // which returns an exit status. With `json` the output is one array: visit
 // puts one element in it, and a file that does not load, or a pattern that
 // names none, gets its error element. Returns the highest status,
@@ -30,14 +31,18 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
             continue;
         }
         for (const std::string& file : files) {
-            const char* path = file.c_str();
-            int result = EXIT_TROUBLE;
-            if (load_image(state, path, error))
-                result = visit(path, array);
-            else if (json)
-                put_json_element(array, json_file_error(path, error));
-            if (result > status)
-                status = result;
+            for (const CartridgeSource& source : cartridge_sources(file)) {
+                const char* path = source.path.c_str();
+                int result = EXIT_TROUBLE;
+                const bool loaded = source.refused == ARCHIVE_OK ? load_image(state, path, error)
+                                                                 : report_refused_member(source, error);
+                if (loaded)
+                    result = visit(path, array);
+                else if (json)
+                    put_json_element(array, json_file_error(path, error));
+                if (result > status)
+                    status = result;
+            }
         }
     }
     if (json)

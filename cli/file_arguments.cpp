@@ -1,6 +1,7 @@
 // Arguments naming input files made into the files themselves, and the words
 // for a pattern that matches none, or too many where one file is wanted.
 #include "cli/file_arguments.h"
+#include "io/archive_reader.h"
 #include <cstdio>
 #include "io/console.h"
 #include "io/file_io.h"
@@ -9,6 +10,12 @@
 bool named_files(const std::string& argument, std::vector<std::string>& files, char (&error)[INPUT_ERROR_BUFFER])
 {
     files.clear();
+    // A zip's member is no file of its own for a pattern to find.
+    std::string archive, member;
+    if (split_member_path(argument.c_str(), archive, member)) {
+        files.push_back(argument);
+        return true;
+    }
     int failure = add_matching_files(argument.c_str(), files);
     if (failure != 0) {
         char reason[ERROR_TEXT_BUFFER];

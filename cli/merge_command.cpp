@@ -275,6 +275,11 @@ bool read_dumps(const MergeOptions& options, ReadDumps& dumps)
     for (size_t d = 0; d < count; ++d) {
         const char* path = options.dumps[d].c_str();
         char error[INPUT_ERROR_BUFFER];
+        // A dump is taken whatever its size, so an archive's bytes would pass as one.
+        if (names_archive(path)) {
+            print_text(stderr, "%s: merge reads dumps unpacked; unpack the archive first\n", path);
+            return false;
+        }
         if (!read_dump(path, dumps.images[d], dumps.sizes[d], error))
             return false;
         if (same_file(path, output)) {

@@ -9,4 +9,6 @@ int open_for_reading(const char* path, intptr_t& handle);
 int size_of_file(intptr_t handle, uint64_t& size);
 // Exactly `count` bytes: a file that ends sooner (it changed while read) is an error.
 int read_bytes(intptr_t handle, uint8_t* bytes, uint64_t count);
+// The next read starts `offset` bytes into the file (an archive's directory and members).
+int seek_file(intptr_t handle, uint64_t offset);
 void close_file(intptr_t handle);

@@ -89,6 +89,13 @@ int read_bytes(intptr_t handle, uint8_t* bytes, uint64_t count)
     return 0;
 }
 
+int seek_file(intptr_t handle, uint64_t offset)
+{
+    if (offset > uint64_t(INT64_MAX))
+        return EINVAL;
+    return lseek(int(handle), off_t(offset), SEEK_SET) < 0 ? errno : 0;
+}
+
 void close_file(intptr_t handle)
 {
     close(int(handle));

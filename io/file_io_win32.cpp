@@ -127,6 +127,13 @@ int read_bytes(intptr_t handle, uint8_t* bytes, uint64_t count)
     return 0;
 }
 
+int seek_file(intptr_t handle, uint64_t offset)
+{
+    LARGE_INTEGER to = {};
+    to.QuadPart = LONGLONG(offset);
+    return SetFilePointerEx(HANDLE(handle), to, nullptr, FILE_BEGIN) ? 0 : int(GetLastError());
+}
+
 void close_file(intptr_t handle)
 {
     CloseHandle(HANDLE(handle));

@@ -8,7 +8,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xauth imagemagick
   libcli11-dev nlohmann-json3-dev libstb-dev
-  fuse-emulator-utils python3 xdotool libz80ex-dev
+  fuse-emulator-utils python3 xdotool libz80ex-dev zlib1g-dev libz-mingw-w64-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
