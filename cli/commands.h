@@ -53,6 +53,12 @@ struct ShowOptions {
     bool force;  // replace an existing PNG file
 };
 
+struct DiffOptions {
+    std::string first;
+    std::string second;
+    bool json;
+};
+
 // What every command that changes a cartridge takes besides its own words.
 struct ChangeOptions {
     std::string cartridge;
@@ -111,6 +117,7 @@ struct MergeOptions {
 // --help lists the commands in the order they were added.
 CLI::App* add_list_options(CLI::App& app, ListOptions& options);
 CLI::App* add_check_options(CLI::App& app, CheckOptions& options);
+CLI::App* add_diff_options(CLI::App& app, DiffOptions& options);
 CLI::App* add_export_options(CLI::App& app, ExportOptions& options);
 CLI::App* add_show_options(CLI::App& app, ShowOptions& options);
 CLI::App* add_new_options(CLI::App& app, NewOptions& options);
@@ -125,6 +132,7 @@ CLI::App* add_merge_options(CLI::App& app, MergeOptions& options);
 
 int run_list(CliState& state, const ListOptions& options);
 int run_check(CliState& state, const CheckOptions& options);
+int run_diff(CliState& state, const DiffOptions& options);
 int run_export(CliState& state, const ExportOptions& options);
 int run_show(CliState& state, const ShowOptions& options);
 int run_new(CliState& state, const NewOptions& options);
