@@ -53,6 +53,13 @@ struct ShowOptions {
     bool force;  // replace an existing PNG file
 };
 
+struct FindOptions {
+    std::string pattern;
+    std::vector<std::string> paths;
+    bool text;  // the pattern is text to look for in listings and streams
+    bool json;
+};
+
 struct DiffOptions {
     std::string first;
     std::string second;
@@ -118,6 +125,7 @@ struct MergeOptions {
 CLI::App* add_list_options(CLI::App& app, ListOptions& options);
 CLI::App* add_check_options(CLI::App& app, CheckOptions& options);
 CLI::App* add_diff_options(CLI::App& app, DiffOptions& options);
+CLI::App* add_find_options(CLI::App& app, FindOptions& options);
 CLI::App* add_export_options(CLI::App& app, ExportOptions& options);
 CLI::App* add_show_options(CLI::App& app, ShowOptions& options);
 CLI::App* add_new_options(CLI::App& app, NewOptions& options);
@@ -133,6 +141,7 @@ CLI::App* add_merge_options(CLI::App& app, MergeOptions& options);
 int run_list(CliState& state, const ListOptions& options);
 int run_check(CliState& state, const CheckOptions& options);
 int run_diff(CliState& state, const DiffOptions& options);
+int run_find(CliState& state, const FindOptions& options);
 int run_export(CliState& state, const ExportOptions& options);
 int run_show(CliState& state, const ShowOptions& options);
 int run_new(CliState& state, const NewOptions& options);

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     ChangeOptions unprotect;
     MergeOptions merge;
     DiffOptions diff;
+    FindOptions find;
     CLI::App* list_command = add_list_options(app, list);
     CLI::App* check_command = add_check_options(app, check);
     add_export_options(app, exporting);  // the one left when no other was given
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     CLI::App* unprotect_command = add_protect_options(app, unprotect, false);
     CLI::App* merge_command = add_merge_options(app, merge);
     CLI::App* diff_command = add_diff_options(app, diff);
+    CLI::App* find_command = add_find_options(app, find);
 
     try {
         app.parse(arguments.argc, arguments.argv);
@@ -118,6 +120,8 @@ int main(int argc, char** argv)
     }
     if (*merge_command)
         return name_files(merge.dumps) ? run_merge(state, merge) : EXIT_TROUBLE;
+    if (*find_command)
+        return run_find(state, find);
     if (*diff_command)
         return name_one_file(diff.first) && name_one_file(diff.second) ? run_diff(state, diff) : EXIT_TROUBLE;
     return name_one_file(exporting.cartridge) ? run_export(state, exporting) : EXIT_TROUBLE;
