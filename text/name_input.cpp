@@ -1,5 +1,6 @@
 // UTF-8 decoding and the table of characters a Spectrum name can hold.
 #include "text/name_input.h"
+#include "text/spectrum_code.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ struct NameCharacter {
 // The characters outside printable ASCII that the Spectrum's set places
 // where ASCII has the backtick and DEL.
 constexpr NameCharacter SPECTRUM_ONLY_CHARACTERS[] = {
-    {0x00A3, 0x60},  // £
-    {0x00A9, 0x7F},  // ©
+    {0x00A3, POUND_CODE},      // £
+    {0x00A9, COPYRIGHT_CODE},  // ©
 };
 
 constexpr uint32_t BACKTICK = 0x60;

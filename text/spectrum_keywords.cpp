@@ -1,29 +1,28 @@
-// The keyword table and the ROM's spacing of keywords: a space is printed
-// before a command when the flag says the text does not already end in one.
+// The keyword table (text/spectrum_keywords.inc) and the ROM's spacing of keywords: a space
+// is printed before a command when the flag says the text does not already end in one.
 #include "text/spectrum_keywords.h"
 
 namespace {
 
-// Keyword tokens 0xA5..0xFF in code order, each with its trailing space if it has one.
-constexpr const char* KEYWORDS[91] = {
-    "RND", "INKEY$", "PI", "FN ", "POINT ", "SCREEN$ ", "ATTR ", "AT ",
-    "TAB ", "VAL$ ", "CODE ", "VAL ", "LEN ", "SIN ", "COS ", "TAN ",
-    "ASN ", "ACS ", "ATN ", "LN ", "EXP ", "INT ", "SQR ", "SGN ",
-    "ABS ", "PEEK ", "IN ", "USR ", "STR$ ", "CHR$ ", "NOT ", "BIN ",
-    "OR ", "AND ", "<=", ">=", "<>", "LINE ", "THEN ", "TO ",
-    "STEP ", "DEF FN ", "CAT ", "FORMAT ", "MOVE ", "ERASE ", "OPEN #", "CLOSE #",
-    "MERGE ", "VERIFY ", "BEEP ", "CIRCLE ", "INK ", "PAPER ", "FLASH ", "BRIGHT ",
-    "INVERSE ", "OVER ", "OUT ", "LPRINT ", "LLIST ", "STOP ", "READ ", "DATA ",
-    "RESTORE ", "NEW ", "BORDER ", "CONTINUE ", "DIM ", "REM ", "FOR ", "GO TO ",
-    "GO SUB ", "INPUT ", "LOAD ", "LIST ", "LET ", "PAUSE ", "NEXT ", "POKE ",
-    "PRINT ", "PLOT ", "RUN ", "SAVE ", "RANDOMIZE ", "IF ", "CLS ", "DRAW ",
-    "CLEAR ", "RETURN ", "COPY ",
+struct Keyword {
+    uint8_t code;
+    const char* listed;  // with a leading space when one goes before it
 };
-static_assert(sizeof KEYWORDS / sizeof KEYWORDS[0] == 0x100 - FIRST_KEYWORD);
 
-// Three letters for each control code 6..23; the slot of 15 is never used.
-constexpr char CONTROL_MNEMONICS[] = "cmaedtlftrghdwnup delentnum   inkpapflsbrginvovrat tab";
-static_assert(sizeof CONTROL_MNEMONICS - 1 == 54);
+constexpr Keyword KEYWORDS[] = {
+#include "text/spectrum_keywords.inc"
+};
+
+constexpr bool in_code_order()
+{
+    for (int i = 0; i < int(sizeof KEYWORDS / sizeof KEYWORDS[0]); ++i)
+        if (KEYWORDS[i].code != FIRST_KEYWORD + i)
+            return false;
+    return true;
+}
+static_assert(sizeof KEYWORDS / sizeof KEYWORDS[0] == 0x100 - FIRST_KEYWORD && in_code_order());
+
+const char* listed(uint8_t code) { return KEYWORDS[code - FIRST_KEYWORD].listed; }
 
 enum SpaceEffect { SPACE_CLEARED, SPACE_SET, SPACE_UNCHANGED };
 
@@ -53,37 +52,42 @@ constexpr SpaceEffect CONTROL_SPACE_EFFECT[18] = {
 
 }  // namespace
 
-const char* keyword_text(uint8_t code) { return KEYWORDS[code - FIRST_KEYWORD]; }
+bool keyword_spaced_before(uint8_t code) { return listed(code)[0] == ' '; }
 
-bool keyword_spaced_before(uint8_t code) { return code >= 0xC5 && code != 0xC7 && code != 0xC8 && code != 0xC9; }
+const char* keyword_text(uint8_t code) { return listed(code) + (keyword_spaced_before(code) ? 1 : 0); }
 
-bool needs_space_after_keyword(uint8_t code)
+std::string_view keyword_word(uint8_t code)
 {
-    const char* k = keyword_text(code);
-    char last = k[0];
-    for (; *k; ++k)
-        last = *k;
-    return last != ' ';
+    std::string_view word = keyword_text(code);
+    if (word.back() == ' ')
+        word.remove_suffix(1);
+    return word;
 }
+
+int keyword_code(std::string_view word)
+{
+    for (int code = FIRST_KEYWORD; code <= 0xFF; ++code)
+        if (keyword_word(uint8_t(code)) == word)
+            return code;
+    return -1;
+}
+
+const char* spelled_keyword(uint8_t code, bool& needs_space)
+{
+    const char* text = keyword_spaced_before(code) && needs_space ? listed(code) : keyword_text(code);
+    needs_space = needs_space_after_keyword(code);
+    return text;
+}
+
+bool needs_space_after_keyword(uint8_t code) { return std::string_view(keyword_text(code)).back() != ' '; }
 
 bool needs_space_after(uint8_t code, bool needs_space)
 {
-    if (code >= 6 && code <= 23) {
+    if (code >= 6 && code <= TAB_CONTROL) {
         SpaceEffect effect = CONTROL_SPACE_EFFECT[code - 6];
         return effect == SPACE_UNCHANGED ? needs_space : effect == SPACE_SET;
     }
-    if (code >= 0x80 && code <= 0x8F)  // block graphics: printed without touching the flag
+    if (spectrum_code_kind(code) == CODE_BLOCK_GRAPHIC)  // printed without touching the flag
         return needs_space;
     return code != ' ';
-}
-
-const char* control_mnemonic(uint8_t code, char (&out)[CONTROL_MNEMONIC_BUFFER])
-{
-    const char* m = CONTROL_MNEMONICS + 3 * (code - 6);
-    int n = 0;
-    for (int i = 0; i < 3; ++i)
-        if (m[i] != ' ')
-            out[n++] = m[i];
-    out[n] = '\0';
-    return out;
 }

@@ -3,6 +3,7 @@
 # script: the files each cartridge holds, where they lie, and what is spoilt.
 # Usage: python3 tools/make_samples.py samples/   (same bytes on every run)
 import os
+import re
 import sys
 
 SECTOR_SIZE = 543
@@ -19,24 +20,24 @@ RECORD_FLAG_FILE = 4
 # ---------------------------------------------------------------------------
 # Spectrum BASIC, tokenised as the Spectrum's editor stores it.
 
-KEYWORDS = [
-    "RND", "INKEY$", "PI", "FN", "POINT", "SCREEN$", "ATTR", "AT",
-    "TAB", "VAL$", "CODE", "VAL", "LEN", "SIN", "COS", "TAN",
-    "ASN", "ACS", "ATN", "LN", "EXP", "INT", "SQR", "SGN",
-    "ABS", "PEEK", "IN", "USR", "STR$", "CHR$", "NOT", "BIN",
-    "OR", "AND", "<=", ">=", "<>", "LINE", "THEN", "TO",
-    "STEP", "DEF FN", "CAT", "FORMAT", "MOVE", "ERASE", "OPEN #", "CLOSE #",
-    "MERGE", "VERIFY", "BEEP", "CIRCLE", "INK", "PAPER", "FLASH", "BRIGHT",
-    "INVERSE", "OVER", "OUT", "LPRINT", "LLIST", "STOP", "READ", "DATA",
-    "RESTORE", "NEW", "BORDER", "CONTINUE", "DIM", "REM", "FOR", "GO TO",
-    "GO SUB", "INPUT", "LOAD", "LIST", "LET", "PAUSE", "NEXT", "POKE",
-    "PRINT", "PLOT", "RUN", "SAVE", "RANDOMIZE", "IF", "CLS", "DRAW",
-    "CLEAR", "RETURN", "COPY",
-]
-FIRST_KEYWORD = 0xA5
-REM_TOKEN = FIRST_KEYWORD + KEYWORDS.index("REM")
+def read_keywords():
+    """The keyword table the program is built with: {code, "text"} a line, the text spaced as
+    LIST spells it; the word alone is what the editor's keyword is typed as."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "text", "spectrum_keywords.inc")
+    keywords = []
+    with open(path, encoding="ascii") as table:
+        for line in table:
+            entry = re.fullmatch(r'\{0x([0-9A-F]{2}), "([^"]*)"\},', line.strip())
+            if entry:
+                keywords.append((entry.group(2).strip(" "), int(entry.group(1), 16)))
+    assert [code for _, code in keywords] == list(range(0xA5, 0x100)), "keyword table out of order"
+    return keywords
+
+
+KEYWORDS = read_keywords()
+REM_TOKEN = dict(KEYWORDS)["REM"]
 # Longest first, so that "INKEY$" wins over "IN" and "<=" over "<".
-KEYWORDS_BY_LENGTH = sorted(((k, FIRST_KEYWORD + i) for i, k in enumerate(KEYWORDS)), key=lambda kc: -len(kc[0]))
+KEYWORDS_BY_LENGTH = sorted(KEYWORDS, key=lambda kc: -len(kc[0]))
 
 
 def spectrum_integer(value):

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint8_t FIRST_SHOWN = 32;
-constexpr uint8_t LAST_SHOWN = 127;
 constexpr uint32_t SPECTRUM_ADDRESS_MASK = 0xFFFF;
 
 void put_address(SpectrumText& line, uint32_t address, int digits)
@@ -21,7 +19,7 @@ SpectrumText dump_characters(const uint8_t* bytes, int count)
 {
     SpectrumText text;
     for (int i = 0; i < count; ++i)
-        text += bytes[i] >= FIRST_SHOWN && bytes[i] <= LAST_SHOWN ? char(bytes[i]) : '.';
+        text += spectrum_code_kind(bytes[i]) == CODE_CHARACTER ? char(bytes[i]) : '.';
     return text;
 }
 

@@ -1,15 +1,11 @@
 // Spectrum text built code by code with the ROM's keyword spacing, and its
 // two written forms: readable UTF-8 and the text-BASIC tools' escapes.
 #include "view/spectrum_text.h"
+#include <algorithm>
 #include "text/spectrum_keywords.h"
 
 namespace {
 
-constexpr uint8_t FIRST_BLOCK_GRAPHIC = 0x80;
-constexpr uint8_t FIRST_UDG = 0x90;
-constexpr uint8_t UP_ARROW = 0x5E;
-constexpr uint8_t POUND = 0x60;
-constexpr uint8_t COPYRIGHT = 0x7F;
 constexpr uint8_t QUOTE = 0x22;
 
 // The Unicode quadrants of block graphics 0x80..0x8F: bit 0 top right, bit 1
@@ -24,38 +20,19 @@ char quadrant_column(bool top, bool bottom) { return top ? (bottom ? ':' : '\'')
 
 }  // namespace
 
-// INK..OVER take one parameter, AT and TAB two.
-int control_parameter_count(uint8_t code)
-{
-    if (code >= INK_CONTROL && code < AT_CONTROL)
-        return 1;
-    return code == AT_CONTROL || code == TAB_CONTROL ? 2 : 0;
-}
-
-bool has_control_mark(uint8_t code) { return code >= 6 && code != 15 && code <= TAB_CONTROL; }
-
 size_t control_mark(const SpectrumText& text, size_t at, std::string& mark)
 {
     const uint8_t code = uint8_t(text[at]);
-    const size_t available = text.size() - at - 1;
-    auto parameter = [&](size_t i) { return i < available ? std::to_string(uint8_t(text[at + 1 + i])) : "?"; };
-    char mnemonic[CONTROL_MNEMONIC_BUFFER];
-    mark = control_mnemonic(code, mnemonic);
-    const size_t parameters = size_t(control_parameter_count(code));
-    if (parameters > 0)
-        mark += " " + parameter(0);
-    if (code == AT_CONTROL)
-        mark += "," + parameter(1);
-    return 1 + (parameters < available ? parameters : available);
+    const int available = int(text.size() - at - 1);
+    char m[CONTROL_MARK_BUFFER];
+    mark = control_mark(code, reinterpret_cast<const uint8_t*>(text.data() + at + 1), available, SHOW_EACH_MISSING, m);
+    return size_t(1 + std::min(control_parameter_count(code), available));
 }
 
 void append_spectrum_code(SpectrumText& text, uint8_t code, bool& needs_space)
 {
-    if (code >= FIRST_KEYWORD) {
-        if (keyword_spaced_before(code) && needs_space)
-            text += ' ';
-        text += keyword_text(code);
-        needs_space = needs_space_after_keyword(code);
+    if (spectrum_code_kind(code) == CODE_KEYWORD) {
+        text += spelled_keyword(code, needs_space);
         return;
     }
     text += char(code);
@@ -92,28 +69,37 @@ std::string readable_text(const SpectrumText& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        uint8_t code = uint8_t(text[i]);
-        if (code == UP_ARROW)
-            out += "↑";
-        else if (code == POUND)
-            out += "£";
-        else if (code == COPYRIGHT)
-            out += "©";
-        else if (code >= 32 && code < COPYRIGHT)
-            out += char(code);
-        else if (code >= FIRST_BLOCK_GRAPHIC && code < FIRST_UDG)
+        const uint8_t code = uint8_t(text[i]);
+        switch (spectrum_code_kind(code)) {
+        case CODE_CHARACTER:
+            if (code == UP_ARROW_CODE)
+                out += "↑";
+            else if (code == POUND_CODE)
+                out += "£";
+            else if (code == COPYRIGHT_CODE)
+                out += "©";
+            else
+                out += char(code);
+            break;
+        case CODE_BLOCK_GRAPHIC:
             out += QUADRANTS[code - FIRST_BLOCK_GRAPHIC];
-        else if (code >= FIRST_UDG && code < FIRST_KEYWORD)
-            out += std::string("«udg") + char('A' + code - FIRST_UDG) + "»";
-        else if (code >= FIRST_KEYWORD)
+            break;
+        case CODE_UDG:
+            out += std::string("«udg") + udg_letter(code) + "»";
+            break;
+        case CODE_KEYWORD:
             out += keyword_text(code);
-        else if (has_control_mark(code)) {
+            break;
+        case CODE_CONTROL: {
             std::string mark;
             i += control_mark(text, i, mark);
             out += "«" + mark + "»";
             continue;
-        } else
+        }
+        case CODE_UNMARKED_CONTROL:
             out += "•";
+            break;
+        }
         ++i;
     }
     return out;
@@ -123,30 +109,39 @@ std::string escaped_text(const SpectrumText& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        uint8_t code = uint8_t(text[i]);
-        if (code == '\\')
-            out += "\\\\";
-        else if (code == POUND)
-            out += '`';
-        else if (code == COPYRIGHT)
-            out += "\\*";
-        else if (code >= 32 && code < COPYRIGHT)
-            out += char(code);
-        else if (code >= FIRST_BLOCK_GRAPHIC && code < FIRST_UDG) {
+        const uint8_t code = uint8_t(text[i]);
+        switch (spectrum_code_kind(code)) {
+        case CODE_CHARACTER:
+            if (code == '\\')
+                out += "\\\\";
+            else if (code == POUND_CODE)
+                out += '`';
+            else if (code == COPYRIGHT_CODE)
+                out += "\\*";
+            else
+                out += char(code);
+            break;
+        case CODE_BLOCK_GRAPHIC:
             out += '\\';
             out += quadrant_column(code & 2, code & 8);
             out += quadrant_column(code & 1, code & 4);
-        } else if (code >= FIRST_UDG && code < FIRST_KEYWORD) {
+            break;
+        case CODE_UDG:
             out += '\\';
-            out += char('a' + code - FIRST_UDG);
-        } else if (code >= FIRST_KEYWORD)
+            out += char(udg_letter(code) - 'A' + 'a');
+            break;
+        case CODE_KEYWORD:
             out += keyword_text(code);
-        else {
+            break;
+        case CODE_CONTROL:
+        case CODE_UNMARKED_CONTROL: {
             // A control code and each of its parameter bytes as zmakebas reads them back.
-            size_t end = i + 1 + size_t(control_parameter_count(code));
+            const size_t end = i + 1 + size_t(control_parameter_count(code));
             for (; i < end && i < text.size(); ++i)
                 out += "\\{" + std::to_string(uint8_t(text[i])) + "}";
             --i;
+            break;
+        }
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "text/spectrum_code.h"
 
 // One line of Spectrum character codes as PRINT or LIST would send them, with
 // every keyword token already spelled out (so no code above 0xA4 remains):
@@ -12,19 +13,10 @@
 // code below 32 a control code shown as a mark.
 using SpectrumText = std::string;
 
-constexpr uint8_t INK_CONTROL = 0x10;  // INK, PAPER, FLASH, BRIGHT, INVERSE, OVER follow in order
-constexpr uint8_t AT_CONTROL = 0x16;
-constexpr uint8_t TAB_CONTROL = 0x17;
-
-// The parameter bytes that follow control code `code` (0, 1 or 2).
-int control_parameter_count(uint8_t code);
-
-// Whether control code `code` (below 32) has a mark of its own: 6..23 but 15.
-bool has_control_mark(uint8_t code);
-// The mark of the control code at `at` of `text`, with the parameters the text
-// still holds, as the names mark it but without the guillemets ("ink 2",
-// "at 5,10", "tab 8", "ent"); a missing parameter shows as "?". Returns the
-// codes it takes, the control's included.
+// The mark of the control code at `at` of `text` (a CODE_CONTROL), with the
+// parameters the text still holds, as the names mark it but without the guillemets
+// ("ink 2", "at 5,10", "tab 8", "ent"); each missing parameter shows as "?".
+// Returns the codes it takes, the control's included.
 size_t control_mark(const SpectrumText& text, size_t at, std::string& mark);
 
 // Appends one code as PRINT and LIST send it: a keyword spelled out, with a

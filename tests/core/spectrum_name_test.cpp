@@ -132,40 +132,50 @@ TEST(FormatSpectrumName, ReturnsTheTextBufferItWasGiven)
 }
 
 // ---------------------------------------------------------------------------
-// Every keyword, checked against an independent copy of the list.
+// Every keyword, as the one table lists it
 
-// The texts without their trailing space, codes 0xA5..0xFF in order.
-const char* const KEYWORD_LIST[91] = {
-    "RND", "INKEY$", "PI", "FN", "POINT", "SCREEN$", "ATTR", "AT",
-    "TAB", "VAL$", "CODE", "VAL", "LEN", "SIN", "COS", "TAN",
-    "ASN", "ACS", "ATN", "LN", "EXP", "INT", "SQR", "SGN",
-    "ABS", "PEEK", "IN", "USR", "STR$", "CHR$", "NOT", "BIN",
-    "OR", "AND", "<=", ">=", "<>", "LINE", "THEN", "TO",
-    "STEP", "DEF FN", "CAT", "FORMAT", "MOVE", "ERASE", "OPEN #", "CLOSE #",
-    "MERGE", "VERIFY", "BEEP", "CIRCLE", "INK", "PAPER", "FLASH", "BRIGHT",
-    "INVERSE", "OVER", "OUT", "LPRINT", "LLIST", "STOP", "READ", "DATA",
-    "RESTORE", "NEW", "BORDER", "CONTINUE", "DIM", "REM", "FOR", "GO TO",
-    "GO SUB", "INPUT", "LOAD", "LIST", "LET", "PAUSE", "NEXT", "POKE",
-    "PRINT", "PLOT", "RUN", "SAVE", "RANDOMIZE", "IF", "CLS", "DRAW",
-    "CLEAR", "RETURN", "COPY",
+// Codes 0xA5..0xFF in order, each with a leading space where one goes before it.
+struct ListedKeyword {
+    int code;
+    const char* listed;
 };
+const ListedKeyword LISTED_KEYWORDS[] = {
+#include "text/spectrum_keywords.inc"
+};
+
+const char* listed(int code) { return LISTED_KEYWORDS[code - 0xA5].listed; }
+
+std::string keyword_text(int code) { return listed(code) + (listed(code)[0] == ' ' ? 1 : 0); }
+
+bool takes_leading_space(int code) { return listed(code)[0] == ' '; }
+
+// The ROM's spacing, against which the table is checked: a space before the commands and
+// the word operators, none before the functions below 0xC5 nor before <=, >=, <>; a space
+// after every keyword but these.
 const char* const NO_TRAILING_SPACE[] = {"RND", "INKEY$", "PI", "<=", ">=", "<>", "OPEN #", "CLOSE #"};
 
-bool has_trailing_space(const char* keyword)
+bool has_trailing_space(const std::string& keyword)
 {
     for (const char* k : NO_TRAILING_SPACE)
-        if (std::strcmp(k, keyword) == 0)
+        if (keyword == k)
             return false;
     return true;
 }
 
-std::string keyword_text(int code)
+TEST(FormatSpectrumName, TheTableSpacesKeywordsAsTheRom)
 {
-    const char* k = KEYWORD_LIST[code - 0xA5];
-    return std::string(k) + (has_trailing_space(k) ? " " : "");
+    ASSERT_EQ(sizeof LISTED_KEYWORDS / sizeof LISTED_KEYWORDS[0], 91u);
+    for (int code = 0xA5; code <= 0xFF; ++code) {
+        ASSERT_EQ(LISTED_KEYWORDS[code - 0xA5].code, code);
+        bool rom_spaces_before = code >= 0xC5 && code != 0xC7 && code != 0xC8 && code != 0xC9;
+        EXPECT_EQ(takes_leading_space(code), rom_spaces_before) << "code " << code;
+        std::string word = keyword_text(code);
+        bool trailing = word.back() == ' ';
+        if (trailing)
+            word.pop_back();
+        EXPECT_EQ(trailing, has_trailing_space(word)) << word;
+    }
 }
-
-bool takes_leading_space(int code) { return code >= 0xC5 && code != 0xC7 && code != 0xC8 && code != 0xC9; }
 
 TEST(FormatSpectrumName, EveryKeywordAloneIsItsText)
 {

@@ -6,16 +6,12 @@
 
 namespace {
 
-uint8_t keyword_code(const std::string& word)
+uint8_t keyword_of(const std::string& word)
 {
-    for (int code = FIRST_KEYWORD; code <= 0xFF; ++code) {
-        std::string text = keyword_text(uint8_t(code));
-        if (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        if (text == word)
-            return uint8_t(code);
-    }
-    throw std::invalid_argument("no keyword " + word);
+    int code = keyword_code(word);
+    if (code < 0)
+        throw std::invalid_argument("no keyword " + word);
+    return uint8_t(code);
 }
 
 }  // namespace
@@ -35,7 +31,7 @@ std::vector<uint8_t> basic_codes(const std::string& description)
         char c = description[i];
         size_t end;
         if (c == '[' && (end = description.find(']', i + 1)) != std::string::npos) {
-            codes.push_back(keyword_code(description.substr(i + 1, end - i - 1)));
+            codes.push_back(keyword_of(description.substr(i + 1, end - i - 1)));
         } else if (c == '{' && (end = description.find('}', i + 1)) != std::string::npos) {
             codes.push_back(uint8_t(std::atoi(description.substr(i + 1, end - i - 1).c_str())));
         } else if (c == '<' && (end = description.find('>', i + 1)) != std::string::npos) {

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint8_t FIRST_BLOCK = 0x80;
-constexpr uint8_t FIRST_UDG = 0x90;
-constexpr uint8_t LAST_UDG = 0xA4;
 constexpr int DESIGN_SIZE = 8;  // the font's glyphs are drawn on 8 x 8, scaled whole
 
 void add_mark(std::vector<TextCell>& cells, const std::string& text)
@@ -54,13 +51,14 @@ std::vector<TextCell> text_cells(const SpectrumText& line)
     std::vector<TextCell> cells;
     for (size_t at = 0; at < line.size();) {
         uint8_t code = uint8_t(line[at]);
-        if (code >= 32 && code < FIRST_BLOCK) {
+        const SpectrumCodeKind kind = spectrum_code_kind(code);
+        if (kind == CODE_CHARACTER) {
             cells.push_back({code, STYLE_GLYPH});
-        } else if (code >= FIRST_BLOCK && code < FIRST_UDG) {
+        } else if (kind == CODE_BLOCK_GRAPHIC) {
             cells.push_back({code, STYLE_BLOCK});
-        } else if (code >= FIRST_UDG && code <= LAST_UDG) {
-            cells.push_back({uint8_t('A' + code - FIRST_UDG), STYLE_INVERSE});
-        } else if (has_control_mark(code)) {
+        } else if (kind == CODE_UDG) {
+            cells.push_back({uint8_t(udg_letter(code)), STYLE_INVERSE});
+        } else if (kind == CODE_CONTROL) {
             // As the readable text marks it, without the guillemets.
             std::string mark;
             at += control_mark(line, at, mark);
