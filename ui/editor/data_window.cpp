@@ -109,8 +109,6 @@ BOOL initialise_data_window(HWND dialog)
     data_window.status_line = GetDlgItem(dialog, IDC_CHECKSUM_STATUS);
     data_window.read_only_hint = GetDlgItem(dialog, IDC_READ_ONLY_HINT);
     show_program_icon(dialog);
-    hex_grid.char_width = spectrum_cell.char_width;
-    hex_grid.row_height = spectrum_cell.row_height;
     open_grid(hex_grid);
     attach_grid(data_window.list_box);
     RECT client;
@@ -224,6 +222,10 @@ DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* secto
     if (data_window.dialog || !ensure_spectrum_font(owner))
         return {nullptr};
     std::memcpy(edit_copy, sector, SECTOR_SIZE);
+    // Before the dialog exists: its owner-drawn list box asks the row height
+    // (WM_MEASUREITEM) while it is created, before WM_INITDIALOG.
+    hex_grid.char_width = spectrum_cell.char_width;
+    hex_grid.row_height = spectrum_cell.row_height;
     data_window_owner = owner;
     INT_PTR ending = DialogBoxParamA(owner.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), owner.window,
                                      data_window_proc, 0);
