@@ -9,6 +9,7 @@
 #include "image/catalogue.h"
 #include "view/hex_dump.h"
 #include "view/program_view.h"
+#include "view/screen_pixels.h"
 #include "view/spectrum_text.h"
 
 enum FileViewKind {
@@ -19,9 +20,6 @@ enum FileViewKind {
     VIEW_SCREEN,  // a Bytes file of 6,912 (or 6,144) bytes
     VIEW_STREAM,
 };
-
-constexpr int SCREEN_WIDTH = 256;
-constexpr int SCREEN_HEIGHT = 192;
 
 struct FileView {
     FileViewKind kind;

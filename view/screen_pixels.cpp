@@ -1,6 +1,6 @@
 // The Spectrum's screen layout and palette, turned into pixels.
 #include "view/screen_pixels.h"
-#include "view/file_view.h"
+#include <cstddef>
 
 namespace {
 

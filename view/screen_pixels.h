@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+constexpr int SCREEN_WIDTH = 256;
+constexpr int SCREEN_HEIGHT = 192;
 constexpr int SCREEN_BITMAP_SIZE = 6144;  // 192 rows of 32 bytes, bit 7 leftmost
 constexpr int SCREEN_ATTRIBUTES_SIZE = 768;  // 24 rows of 32 cells of 8 x 8 pixels
 constexpr int SCREEN_FILE_SIZE = SCREEN_BITMAP_SIZE + SCREEN_ATTRIBUTES_SIZE;

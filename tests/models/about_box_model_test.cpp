@@ -8,7 +8,7 @@
 #include <vector>
 #include "loopcart_version.h"
 #include "tests/support/test_files.h"
-#include "ui/main/about_box_model.h"
+#include "ui/dialogs/about_box_model.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-// The window's words for changes it refuses, and what the selected file allows.
+// The window's words for changes it refuses.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include "tests/support/cartridge_builder.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/details_panel_model.h"
 
 namespace {
 
@@ -150,23 +149,3 @@ TEST(CartridgeChangeWords, edit_and_name_refusals_and_the_delete_question)
     EXPECT_STREQ(delete_question_text(keyword_name, text), "Delete \"PRINT x\" from the cartridge?");
 }
 
-TEST(FileCommands, the_exports_follow_the_payload_rule_and_any_entry_can_be_saved_raw)
-{
-    two_entries();
-    struct { int file; bool save_file, payload; } cases[] = {
-        {-1, false, false},  // nothing selected
-        {0, true, true},     // a file of 100 bytes from record 0
-        {1, true, false},    // a stream: raw only
-    };
-    for (uint8_t protect : {0, 1}) {
-        set_write_protect(image, protect != 0);
-        for (auto c : cases) {
-            FileCommands can = file_commands(image, catalogue, c.file);
-            EXPECT_EQ(can.save_file, c.save_file) << c.file;
-            EXPECT_EQ(can.save_payload, c.payload) << c.file;
-            EXPECT_EQ(can.save_tap, c.payload) << c.file;
-            // Renaming and deleting any entry, unless the protection forbids changes.
-            EXPECT_EQ(can.change_entry, c.save_file && protect == 0) << c.file << " protect " << int(protect);
-        }
-    }
-}

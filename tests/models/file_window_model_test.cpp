@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "ui/main/file_window_model.h"
+#include "ui/file/file_window_model.h"
 
 namespace {
 

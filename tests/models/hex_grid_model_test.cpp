@@ -9,6 +9,7 @@
 #include <string>
 #include "image/cartridge_image.h"
 #include "ui/editor/hex_grid_model.h"
+#include "ui/win32/spectrum_font_model.h"
 
 namespace {
 
@@ -957,7 +958,7 @@ TEST(GridGeometry, the_font_height_follows_the_screen)
     };
     const Case cases[] = {{96, 13}, {120, 16}, {144, 20}};
     for (const Case& c : cases)
-        EXPECT_EQ(grid_font_height(c.dpi), c.height) << c.dpi;
+        EXPECT_EQ(spectrum_font_height(c.dpi), c.height) << c.dpi;
 }
 
 TEST(GridGeometry, after_widening_a_whole_row_fits_beside_the_scroll_bar)

@@ -30,7 +30,7 @@ void load_two_files()
     write_record(*image, 3, "beta", RECORD_FLAG_FILE | RECORD_FLAG_EOF, 0, 7);
     std::string path = test_folder() + "\\two.mdr";
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(*image)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
 }
 
 void select_row(int row)

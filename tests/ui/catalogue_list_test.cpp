@@ -22,7 +22,7 @@ void load(const CartridgeImage& image)
 {
     std::string path = test_folder() + "\\cartridge.mdr";
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(image)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_now(main_window.main_dialog);
 }
 

@@ -111,7 +111,7 @@ int sector_viewed_after_key(WORD key, const std::vector<WORD>& held)
 void open_sample_sector(const char* sample, int sector)
 {
     std::string path = sample_path(sample);
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     pump_messages();
     ASSERT_GT(cartridge_image.sector_count, sector) << path;
     const MapGeometry& g = sector_map_state.geometry;
@@ -331,9 +331,9 @@ void expect_grid_font(int height, int width)
 {
     bool ran = run_data_window([&](HWND window) {
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)), grid_font);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)), spectrum_font);
         HDC dc = GetDC(list);
-        HGDIOBJ old = SelectObject(dc, grid_font);
+        HGDIOBJ old = SelectObject(dc, spectrum_font);
         char face[LF_FACESIZE] = {};
         GetTextFaceA(dc, LF_FACESIZE, face);
         TEXTMETRICA tm = {};
@@ -357,7 +357,7 @@ void expect_grid_font(int height, int width)
 TEST_F(DataWindowTest, grid_font_is_the_face_of_cse_fon_13_pixels_high_at_96_dpi)
 {
     ASSERT_EQ(main_window.screen_dpi_y, 96) << "this entry runs at 96 dpi";
-    grid_font = nullptr;  // measured afresh at this resolution
+    spectrum_font = nullptr;  // measured afresh at this resolution
     expect_grid_font(13, 8);
 }
 
@@ -366,7 +366,7 @@ class DataWindowDpi144Test : public DataWindowTest {};
 TEST_F(DataWindowDpi144Test, grid_font_is_20_pixels_high_and_the_window_widens)
 {
     ASSERT_EQ(main_window.screen_dpi_y, 144) << "this entry runs at 144 dpi";
-    grid_font = nullptr;
+    spectrum_font = nullptr;
     expect_grid_font(20, 16);
     bool ran = run_data_window([&](HWND window) {
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
@@ -408,7 +408,7 @@ public:
 
 TEST_F(DataWindowTest, missing_font_shows_its_message_and_a_later_view_sector_works)
 {
-    grid_font = nullptr;
+    spectrum_font = nullptr;
     FontAway font_away;
     ASSERT_TRUE(font_away.moved) << font_away.font;
     answer_message_box(IDOK);
@@ -418,13 +418,13 @@ TEST_F(DataWindowTest, missing_font_shows_its_message_and_a_later_view_sector_wo
     EXPECT_EQ(seen_dialogs()[0].caption, "Error") << "no caption of its own";
     EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONERROR));
     EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
-    EXPECT_EQ(grid_font, nullptr);
+    EXPECT_EQ(spectrum_font, nullptr);
     EXPECT_EQ(selection.selected_sector, HEALTHY_SECTOR);
     EXPECT_FALSE(image_modified);
 
     font_away.put_back();
     EXPECT_TRUE(run_data_window(nullptr, IDCANCEL));
-    EXPECT_NE(grid_font, nullptr);
+    EXPECT_NE(spectrum_font, nullptr);
 }
 
 // The font beside the executable is found whatever the current folder is; a bare name
@@ -432,7 +432,7 @@ TEST_F(DataWindowTest, missing_font_shows_its_message_and_a_later_view_sector_wo
 // cse.fon there (here one that is no font at all) would be taken instead.
 TEST_F(DataWindowTest, font_is_found_beside_the_program_from_another_current_folder)
 {
-    grid_font = nullptr;
+    spectrum_font = nullptr;
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, previous);
     std::string elsewhere = test_folder();
@@ -441,7 +441,7 @@ TEST_F(DataWindowTest, font_is_found_beside_the_program_from_another_current_fol
     bool ran = run_data_window([](HWND window) {
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
         HDC dc = GetDC(list);
-        HGDIOBJ old = SelectObject(dc, grid_font);
+        HGDIOBJ old = SelectObject(dc, spectrum_font);
         char face[LF_FACESIZE] = {};
         GetTextFaceA(dc, LF_FACESIZE, face);
         SelectObject(dc, old);

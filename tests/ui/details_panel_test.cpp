@@ -32,7 +32,7 @@ void load(const CartridgeImage& image, const char* name = "panel.mdr")
 {
     std::string path = test_folder() + "\\" + name;
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(image)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_all();
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 void load(const std::string& path)
 {
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_now(main_window.main_dialog);
 }
 

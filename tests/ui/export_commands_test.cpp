@@ -23,7 +23,7 @@ class ExportTest : public MainDialogTest {};
 void load_sample(const char* name)
 {
     std::string path = sample_path(name);
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_now(main_window.main_dialog);
 }
 
@@ -236,7 +236,7 @@ TEST_F(ExportTest, a_file_too_big_for_a_tap_is_refused_with_a_box)
     std::string path = folder + "\\big.mdr";
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(big)));
     start_dialog_script();
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_now(main_window.main_dialog);
     select_file(file_named("big"));
     ASSERT_TRUE(enabled(IDC_SAVE_TAP));
@@ -307,7 +307,7 @@ TEST_F(ExportTest, each_dialog_suggests_the_entrys_name)
         if (c.cartridge[0] != '\0') {
             load_sample(c.cartridge);
         } else {
-            load_image(awkward.c_str());
+            open_image_path(awkward.c_str());
             paint_now(main_window.main_dialog);
         }
         select_file(file_named(c.file));

@@ -12,11 +12,11 @@
 #include <vector>
 #include "resources/resource_ids.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/file/file_window_model.h"
 #include "ui/main/catalogue_menu.h"
-#include "ui/main/file_window.h"
-#include "ui/main/file_window_model.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
+#include "ui/main/view_commands.h"
 #include "view/png_file.h"
 
 namespace {
@@ -110,8 +110,8 @@ using CellBits = std::vector<bool>;
 CellBits cell_bits(const Picture& picture, int x, int y, const std::function<bool(COLORREF)>& ink)
 {
     CellBits bits;
-    for (int dy = 0; dy < hex_grid.row_height; ++dy)
-        for (int dx = 0; dx < hex_grid.char_width; ++dx)
+    for (int dy = 0; dy < spectrum_cell.row_height; ++dy)
+        for (int dx = 0; dx < spectrum_cell.char_width; ++dx)
             bits.push_back(ink(picture.at(x + dx, y + dy)));
     return bits;
 }
@@ -119,19 +119,19 @@ CellBits cell_bits(const Picture& picture, int x, int y, const std::function<boo
 // Every glyph of the Spectrum font as it draws, black on white.
 std::vector<CellBits> font_glyphs()
 {
-    Canvas canvas(hex_grid.char_width * 96, hex_grid.row_height);
-    HGDIOBJ old_font = SelectObject(canvas.dc, grid_font);
+    Canvas canvas(spectrum_cell.char_width * 96, spectrum_cell.row_height);
+    HGDIOBJ old_font = SelectObject(canvas.dc, spectrum_font);
     SetTextColor(canvas.dc, RGB(0, 0, 0));
     SetBkColor(canvas.dc, RGB(255, 255, 255));
     for (int code = 32; code < 128; ++code) {
         char c = char(code);
-        TextOutA(canvas.dc, (code - 32) * hex_grid.char_width, 0, &c, 1);
+        TextOutA(canvas.dc, (code - 32) * spectrum_cell.char_width, 0, &c, 1);
     }
     SelectObject(canvas.dc, old_font);
     Picture picture = canvas.picture();
     std::vector<CellBits> glyphs;
     for (int code = 32; code < 128; ++code)
-        glyphs.push_back(cell_bits(picture, (code - 32) * hex_grid.char_width, 0, is_dark));
+        glyphs.push_back(cell_bits(picture, (code - 32) * spectrum_cell.char_width, 0, is_dark));
     return glyphs;
 }
 
@@ -158,7 +158,8 @@ char glyph_code(const std::vector<CellBits>& glyphs, const CellBits& bits)
 std::string read_cell(const Picture& picture, int x, int y, const std::vector<CellBits>& glyphs, bool& in_mark)
 {
     std::string text;
-    bool mark = count_pixels(picture, {x, y, x + hex_grid.char_width, y + hex_grid.row_height}, is_mark_paper) > 0;
+    bool mark =
+        count_pixels(picture, {x, y, x + spectrum_cell.char_width, y + spectrum_cell.row_height}, is_mark_paper) > 0;
     if (in_mark && !mark)
         text += "}";
     if (!in_mark && mark)
@@ -173,7 +174,7 @@ std::string read_cell(const Picture& picture, int x, int y, const std::vector<Ce
     if (char c = glyph_code(glyphs, cell_bits(picture, x, y, is_light)))
         return text + "[" + c + "]";
     // A block graphic: each quarter of the design square all ink or all paper.
-    DesignSquare square = design_square(hex_grid.char_width, hex_grid.row_height);
+    DesignSquare square = design_square(spectrum_cell.char_width, spectrum_cell.row_height);
     int half = square.size / 2;
     const struct {
         uint8_t bit;
@@ -201,14 +202,15 @@ std::vector<std::string> shown_rows(HWND window)
     Picture picture = capture_window(list);
     std::vector<CellBits> glyphs = font_glyphs();
     std::vector<std::string> rows;
-    int columns = picture.width / hex_grid.char_width;
+    int columns = picture.width / spectrum_cell.char_width;
     int top = int(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
     int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < picture.height / hex_grid.row_height && top + row < count; ++row) {
+    for (int row = 0; row < picture.height / spectrum_cell.row_height && top + row < count; ++row) {
         std::string text;
         bool in_mark = false;
         for (int column = 0; column < columns; ++column)
-            text += read_cell(picture, column * hex_grid.char_width, row * hex_grid.row_height, glyphs, in_mark);
+            text += read_cell(picture, column * spectrum_cell.char_width, row * spectrum_cell.row_height, glyphs,
+                              in_mark);
         if (in_mark)
             text += "}";
         text.erase(text.find_last_not_of(' ') + 1);
@@ -248,7 +250,7 @@ public:
     {
         MainDialogTest::SetUp();
         std::string path = sample_path("healthy.mdr");
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         paint_now(main_window.main_dialog);
     }
     // Selects the row of the entry named `name` with a click, as the user does.
@@ -510,7 +512,7 @@ TEST_F(FileWindowTest, where_the_view_stops_is_said_in_red_below_the_text)
 TEST_F(FileWindowTest, a_damaged_file_is_shown_as_far_as_it_goes_and_says_where_it_stops)
 {
     std::string path = sample_path("damaged.mdr");
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     paint_now(main_window.main_dialog);
     select("gap");  // CODE whose middle record is lost: its record 0 is there
     FileView view = view_of_selected();

@@ -114,7 +114,7 @@ TEST_F(FocusTest, disabling_the_focused_button_hands_the_focus_to_an_enabled_con
         recreate_main_dialog();
         HWND button = control(c.button);
         SCOPED_TRACE(window_text(button) + " and " + event_name(c.event));
-        load_image(healthy().c_str());
+        open_image_path(healthy().c_str());
         paint_now(main_window.main_dialog);
         select_row(1);  // "screen": every button of the selection enabled
         ASSERT_TRUE(IsWindowEnabled(button));

@@ -534,14 +534,14 @@ std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row,
 }
 
 // A row's picture drawn one cell at a time from its expected cells, each character as
-// ordinary text of grid_font (the font's own tests show that its glyph g is the picture of
+// ordinary text of spectrum_font (the font's own tests show that its glyph g is the picture of
 // character g).
 Picture render_row(const std::vector<ExpectedCell>& cells, int width)
 {
     const int height = hex_grid.row_height;
     Canvas canvas(width, height);
     HDC dc = canvas.dc;
-    HGDIOBJ old_font = SelectObject(dc, grid_font);
+    HGDIOBJ old_font = SelectObject(dc, spectrum_font);
     RECT all = {0, 0, width, height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -12,11 +12,11 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/command_line.h"
 #include "ui/main/image_file.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
-#include "ui/main/safe_write.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/write_protect_command.h"
+#include "ui/win32/message_boxes.h"
+#include "ui/win32/safe_write.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<uint8_t> formatted(int sectors, const char* name = "FORMATTED")
 void load_two_files_from(const std::string& path)
 {
     ASSERT_TRUE(write_file_bytes(path, two_file_cartridge()));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
 }
 
 std::string write_test_file(const char* name, const std::vector<uint8_t>& bytes)
@@ -168,7 +168,7 @@ TEST_F(ImageFileTest, samples_load_with_their_name_and_entries)
         SCOPED_TRACE(s.file);
         std::string path = sample_path(s.file);
         ASSERT_TRUE(file_exists(path)) << path;
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         EXPECT_EQ(cartridge_image.sector_count, s.sectors);
         EXPECT_EQ(image_bytes(), read_file_bytes(path));
         EXPECT_EQ(write_protect(cartridge_image), s.write_protect);
@@ -191,7 +191,7 @@ TEST_F(ImageFileTest, empty_sample_reports_no_valid_header)
 {
     answer_message_box();
     std::string path = sample_path("empty.mdr");
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     ASSERT_EQ(seen_dialogs().size(), 1u);
     expect_message_box(seen_dialogs()[0], "All headers are corrupted!", "Information", MB_ICONINFORMATION);
     EXPECT_EQ(cartridge_image.sector_count, 0);
@@ -204,7 +204,7 @@ TEST_F(ImageFileTest, empty_sample_reports_no_valid_header)
 TEST_F(ImageFileTest, a_name_beyond_ascii_loads)
 {
     std::string path = write_test_file("caf\xC3\xA9 \xC2\xA3.mdr", two_file_cartridge());
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     EXPECT_TRUE(seen_dialogs().empty());
     EXPECT_EQ(image_bytes(), read_file_bytes(path));
     EXPECT_EQ(wide_window_text(main_window.path_label), widened(path));
@@ -220,7 +220,7 @@ TEST_F(ImageFileTest, real_cartridges_load_whole)
         std::string path = real_cartridge_path(name);
         std::vector<uint8_t> bytes = read_file_bytes(path);
         ASSERT_FALSE(bytes.empty()) << path;
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         EXPECT_EQ(cartridge_image.sector_count, int((bytes.size() - 1) / SECTOR_SIZE));
         EXPECT_EQ(image_bytes(), bytes);
         EXPECT_EQ(int(list_rows(main_window.catalogue_list).size()), catalogue.file_count);
@@ -242,7 +242,7 @@ TEST_F(ImageFileTest, sizes_of_one_byte_and_of_whole_sectors_are_accepted)
         std::vector<uint8_t> bytes = formatted(c.sectors);
         ASSERT_EQ(bytes.size(), c.file_size);
         std::string path = write_test_file("sized.mdr", bytes);
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         EXPECT_EQ(cartridge_image.sector_count, c.sectors);
         EXPECT_EQ(image_bytes(), bytes);
         EXPECT_EQ(window_text(main_window.cartridge_label), "FORMATTED ");
@@ -250,7 +250,7 @@ TEST_F(ImageFileTest, sizes_of_one_byte_and_of_whole_sectors_are_accepted)
     // One byte: an image of no sectors, with its path shown.
     answer_message_box();
     std::string path = write_test_file("one_byte.mdr", {0});
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     EXPECT_EQ(cartridge_image.sector_count, 0);
     EXPECT_EQ(window_text(main_window.path_label), path);
     ASSERT_EQ(seen_dialogs().size(), 1u);
@@ -261,25 +261,25 @@ TEST_F(ImageFileTest, the_title_names_the_file_and_marks_unsaved_changes)
 {
     EXPECT_EQ(window_text(main_window.main_dialog), "Loopcart");
     std::string first = write_test_file("first.mdr", two_file_cartridge());
-    load_image(first.c_str());
+    open_image_path(first.c_str());
     EXPECT_EQ(window_text(main_window.main_dialog), "first.mdr - Loopcart");
     toggle_write_protect();
     EXPECT_EQ(window_text(main_window.main_dialog), "*first.mdr - Loopcart");
 
     // A file that cannot be opened changes nothing, the title neither.
     answer_message_box();
-    load_image((test_folder() + "\\missing.mdr").c_str());
+    open_image_path((test_folder() + "\\missing.mdr").c_str());
     EXPECT_EQ(window_text(main_window.main_dialog), "*first.mdr - Loopcart");
 
     std::string second = write_test_file("second cart.mdr", formatted(5, "SECOND"));
-    load_image(second.c_str());
+    open_image_path(second.c_str());
     EXPECT_EQ(window_text(main_window.main_dialog), "second cart.mdr - Loopcart");
 }
 
 TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
 {
     std::string first = write_test_file("first.mdr", two_file_cartridge());
-    load_image(first.c_str());
+    open_image_path(first.c_str());
     select_row(1);
     EXPECT_EQ(selection.selected_file, 1);
     toggle_write_protect();
@@ -288,7 +288,7 @@ TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
     ASSERT_GT(red_pixels_of(main_window.path_label), 0);
 
     std::string second = write_test_file("second.mdr", formatted(5, "SECOND"));
-    load_image(second.c_str());
+    open_image_path(second.c_str());
     // The map's picture caught up with the emptied selection before any paint.
     EXPECT_EQ(sector_map_state.painted_file, -1);
     EXPECT_EQ(sector_map_state.framed_sector, -1);
@@ -308,13 +308,13 @@ TEST_F(ImageFileTest, a_load_resets_selection_and_modified_and_refills_the_list)
 TEST_F(ImageFileTest, the_map_is_redrawn_for_the_new_image)
 {
     std::string first = write_test_file("first.mdr", two_file_cartridge(40));
-    load_image(first.c_str());
+    open_image_path(first.c_str());
     select_row(0);
     paint_now(main_window.main_dialog);
     ASSERT_NE(window_text(control(IDC_SECTOR_NUMBER)), "");
 
     std::string second = write_test_file("second.mdr", formatted(3));
-    load_image(second.c_str());
+    open_image_path(second.c_str());
     paint_now(main_window.main_dialog);
     const MapGeometry& g = sector_map_state.geometry;
     Picture map = capture_window(main_window.sector_map);
@@ -332,7 +332,7 @@ TEST_F(ImageFileTest, the_map_is_redrawn_for_the_new_image)
 TEST_F(ImageFileTest, no_valid_header_is_reported_over_the_final_state)
 {
     std::string good = write_test_file("good.mdr", two_file_cartridge(20));
-    load_image(good.c_str());
+    open_image_path(good.c_str());
     paint_now(main_window.main_dialog);
     ASSERT_GT(dark_pixels_of(main_window.cartridge_label), 0);
 
@@ -361,7 +361,7 @@ TEST_F(ImageFileTest, no_valid_header_is_reported_over_the_final_state)
         }
     });
     answer_message_box();
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     EXPECT_TRUE(looked);
     ASSERT_EQ(seen_dialogs().size(), 1u);
     expect_message_box(seen_dialogs()[0], "All headers are corrupted!", "Information", MB_ICONINFORMATION);
@@ -446,7 +446,7 @@ TEST_F(ImageFileTest, refused_files_change_nothing)
     for (const Refusal& r : REFUSALS) {
         SCOPED_TRACE(r.name);
         start_dialog_script();
-        load_image(good.c_str());
+        open_image_path(good.c_str());
         select_row(0);
         toggle_write_protect();
         paint_now(main_window.main_dialog);
@@ -459,7 +459,7 @@ TEST_F(ImageFileTest, refused_files_change_nothing)
             expect_unchanged(before);  // also while the box shows
         });
         answer_message_box();
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         EXPECT_TRUE(looked);
         ASSERT_EQ(seen_dialogs().size(), 1u);
         expect_message_box(seen_dialogs()[0], r.text ? r.text : path, r.caption ? r.caption : DEFAULT_CAPTION,
@@ -503,7 +503,7 @@ TEST_F(ImageFileTest, open_loads_the_file_chosen_in_the_dialog)
 TEST_F(ImageFileTest, cancelling_open_changes_nothing)
 {
     std::string path = write_test_file("kept.mdr", two_file_cartridge());
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     toggle_write_protect();
     Snapshot before = take_snapshot();
     answer_message_box(IDNO);  // keep the changes out of it: do not save them
@@ -551,7 +551,7 @@ TEST_F(ImageFileTest, write_protected_toggles_between_0_and_1)
     for (const ToggleCase& c : {ToggleCase{0, 1, 0}, ToggleCase{1, 0, 1}, ToggleCase{255, 0, 1}}) {
         SCOPED_TRACE(int(c.start));
         std::string path = write_test_file("toggled.mdr", two_file_cartridge(8, c.start));
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         ASSERT_FALSE(image_modified);
         click(main_window.write_protected_label, 3, 3);
         EXPECT_EQ(write_protect(cartridge_image), c.after_one);
@@ -583,7 +583,7 @@ TEST_F(ImageFileTest, write_protected_is_faint_while_not_protected)
         return count_pixels(picture, area, [faint](COLORREF c) { return c == faint; });
     };
     std::string path = sample_path("protected.mdr");
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     ASSERT_EQ(write_protect(cartridge_image), 1);
     EXPECT_GT(dark_pixels_of(label), 0) << "drawn normally while protected";
     EXPECT_EQ(faint_pixels(), 0);
@@ -604,7 +604,7 @@ TEST_F(ImageFileTest, save_writes_the_image_and_clears_modified)
     std::string folder = test_folder();
     std::string original = folder + "\\original.mdr";
     ASSERT_TRUE(write_file_bytes(original, two_file_cartridge()));
-    load_image(original.c_str());
+    open_image_path(original.c_str());
     click(main_window.write_protected_label, 3, 3);
     ASSERT_GT(red_pixels_of(main_window.path_label), 0);
 
@@ -654,7 +654,7 @@ TEST_F(ImageFileTest, save_over_an_existing_file_asks_then_replaces_it)
     ASSERT_TRUE(write_file_bytes(path, formatted(3)));
     std::string loaded = folder + "\\loaded.mdr";
     ASSERT_TRUE(write_file_bytes(loaded, two_file_cartridge()));
-    load_image(loaded.c_str());
+    open_image_path(loaded.c_str());
     click(main_window.write_protected_label, 3, 3);
     answer_file_dialog(path);
     answer_message_box(IDYES);
@@ -673,7 +673,7 @@ TEST_F(ImageFileTest, cancelling_save_changes_nothing)
     std::string folder = test_folder();
     std::string path = folder + "\\kept.mdr";
     ASSERT_TRUE(write_file_bytes(path, two_file_cartridge()));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     click(main_window.write_protected_label, 3, 3);
     Snapshot before = take_snapshot();
     cancel_file_dialog();
@@ -708,7 +708,7 @@ TEST_F(ImageFileTest, a_failed_save_keeps_the_old_file_and_the_modified_image)
         std::string folder = test_folder();
         std::string loaded = folder + "\\loaded.mdr";
         ASSERT_TRUE(write_file_bytes(loaded, two_file_cartridge()));
-        load_image(loaded.c_str());
+        open_image_path(loaded.c_str());
         click(main_window.write_protected_label, 3, 3);
 
         std::string path = folder + "\\old.mdr";
@@ -793,12 +793,12 @@ TEST_F(ImageFileTest, save_is_enabled_while_a_cartridge_is_loaded_and_unmodified
 {
     EXPECT_FALSE(save_enabled()) << "nothing loaded";
     std::string path = write_test_file("loaded.mdr", two_file_cartridge());
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     EXPECT_FALSE(image_modified);
     EXPECT_TRUE(save_enabled());
     // A file refused before reading leaves it so.
     answer_message_box();
-    load_image((test_folder() + "\\missing.mdr").c_str());
+    open_image_path((test_folder() + "\\missing.mdr").c_str());
     EXPECT_TRUE(save_enabled());
 }
 

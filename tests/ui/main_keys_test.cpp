@@ -107,7 +107,7 @@ protected:
         ASSERT_EQ(GetForegroundWindow(), main_window.main_dialog);
         path = test_folder() + "\\healthy.mdr";
         ASSERT_TRUE(write_file_bytes(path, read_file_bytes(sample_path("healthy.mdr"))));
-        load_image(path.c_str());
+        open_image_path(path.c_str());
         paint_now(main_window.main_dialog);
     }
     std::string path;

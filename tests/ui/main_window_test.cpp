@@ -392,7 +392,7 @@ TEST_F(MainWindowTest, notifications_of_the_list_reach_the_catalogue_list)
     write_record(cartridge_image, 1, "A", RECORD_FLAG_FILE | RECORD_FLAG_EOF, 0, 10);
     std::string path = test_folder() + "\\two.mdr";
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(cartridge_image)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     HWND list = main_window.catalogue_list;
     ASSERT_EQ(list_rows(list).size(), 2u);
     EXPECT_EQ(list_rows(list)[0][2], "B         ");

@@ -7,7 +7,7 @@
 #include <vector>
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/program_state.h"
-#include "ui/main/safe_write.h"
+#include "ui/win32/safe_write.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ void take_screenshot()
     const std::string path = "C:\\Cartridges\\healthy.mdr";
     const std::string sample = sample_path("healthy.mdr");
     ASSERT_TRUE(write_file_bytes(path, read_file_bytes(sample)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     ASSERT_EQ(catalogue.file_count, 6);
     LVITEMA item = {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

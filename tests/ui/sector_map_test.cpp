@@ -25,7 +25,7 @@ void load(const CartridgeImage& image, const char* name = "cartridge.mdr", bool 
 {
     std::string path = test_folder() + "\\" + name;
     ASSERT_TRUE(write_file_bytes(path, mdr_bytes(image)));
-    load_image(path.c_str());
+    open_image_path(path.c_str());
     if (paint)
         paint_now(main_window.main_dialog);
 }
@@ -329,7 +329,7 @@ TEST_F(SectorMapTest, a_bad_sector_of_no_file_stays_light_red_and_deselects_like
 TEST_F(SectorMapTest, the_mark_format_leaves_is_a_bad_cell_of_no_file_and_no_row)
 {
     SKIP_WITHOUT_SHARED(SHARED);
-    load_image(real_cartridge_path("pico-if1-test_image_32blk.mdr").c_str());
+    open_image_path(real_cartridge_path("pico-if1-test_image_32blk.mdr").c_str());
     ASSERT_EQ(cartridge_image.sector_count, 32);
     auto rows = list_rows(main_window.catalogue_list);
     ASSERT_EQ(rows.size(), 1u);

@@ -112,7 +112,7 @@ TEST_F(UnsavedChangesTest, each_command_asks_first_and_each_answer_does_what_it_
             start_dialog_script();
             recreate_main_dialog();
             Files f = make_files();
-            load_image(f.loaded.c_str());
+            open_image_path(f.loaded.c_str());
             click(main_window.write_protected_label, 3, 3);  // the unsaved change
             ASSERT_TRUE(image_modified);
             const std::vector<uint8_t> changed = image_bytes();
@@ -164,7 +164,7 @@ TEST_F(UnsavedChangesTest, an_unchanged_image_is_never_asked_about)
         start_dialog_script();
         recreate_main_dialog();
         Files f = make_files();
-        load_image(f.loaded.c_str());
+        open_image_path(f.loaded.c_str());
         ASSERT_FALSE(image_modified);
         if (command == OPEN)
             answer_file_dialog(f.other);

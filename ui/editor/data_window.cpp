@@ -1,24 +1,16 @@
-// The Data window: "View sector" and the write-back on OK, the grid's font, the dialog
-// procedure with its widening and views, the read-only hint, the checksum status line and
-// "Save data...".
+// The Data window: its copy of the sector and the grid's state, the dialog procedure with
+// its widening and views, the read-only hint, the checksum status line and "Save data...".
 #include "ui/editor/data_window.h"
 #include <cstring>
 #include "resources/resource_ids.h"
-#include "text/file_path.h"
 #include "ui/editor/data_window_model.h"
 #include "ui/editor/hex_grid.h"
-#include "ui/main/build_catalogue.h"
-#include "ui/main/image_modified.h"
-#include "ui/main/program_state.h"
-#include "ui/main/safe_write.h"
-#include "ui/main/save_command.h"
-#include "ui/main/window_icon.h"
+#include "ui/win32/safe_write.h"
+#include "ui/win32/save_command.h"
+#include "ui/win32/spectrum_font.h"
+#include "ui/win32/window_icon.h"
 
 namespace {
-
-constexpr wchar_t GRID_FONT_FILE[] = L"cse.fon";
-constexpr char GRID_FONT_FACE[] = "Vavuved Ivizuz";
-constexpr char GRID_FONT_MISSING[] = "Unable to load font cse.fon!";
 
 constexpr COLORREF STATUS_TEXT_COLOUR = RGB(255, 0, 0);
 constexpr UINT RESIZE_FLAGS = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
@@ -34,46 +26,8 @@ struct DataWindowHandles {
     HWND read_only_hint;     // 2008
 };
 DataWindowHandles data_window;
-
-// A bare file name given to AddFontResourceExA is looked up in the current folder and the
-// system fonts folder, never beside the program: a Loopcart started from another folder
-// would not find its own font, and a stray cse.fon in the current folder would be taken.
-// The font is therefore named by its full path in the executable's folder, in wide
-// characters: the ANSI calls give "?" for a folder named outside the ANSI code page.
-bool grid_font_path(wchar_t (&path)[MAX_PATH])
-{
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)  // MAX_PATH: the path was cut short
-        return false;
-    size_t folder_length = folder_part_length(path, length);
-    if (folder_length + sizeof GRID_FONT_FILE / sizeof GRID_FONT_FILE[0] > MAX_PATH)
-        return false;
-    std::memcpy(path + folder_length, GRID_FONT_FILE, sizeof GRID_FONT_FILE);
-    return true;
-}
-
-// Registers the font file found beside the executable and creates grid_font; on failure
-// shows "Unable to load font cse.fon!" and leaves grid_font null, so the next "View
-// sector" tries again.
-bool load_grid_font()
-{
-    wchar_t path[MAX_PATH];
-    if (!grid_font_path(path) || AddFontResourceExW(path, FR_PRIVATE, nullptr) == 0) {
-        MessageBoxA(main_window.main_dialog, GRID_FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
-        return false;
-    }
-    grid_font = CreateFontA(grid_font_height(main_window.screen_dpi_y), 0, 0, 0, 0, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, GRID_FONT_FACE);
-    HDC dc = GetDC(main_window.main_dialog);
-    HGDIOBJ old_font = SelectObject(dc, grid_font);
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old_font);
-    ReleaseDC(main_window.main_dialog, dc);
-    hex_grid.char_width = metrics.tmAveCharWidth;
-    hex_grid.row_height = metrics.tmHeight;
-    return true;
-}
+// The window the open Data window belongs to, for the screen it is kept on.
+OwnerWindow data_window_owner;
 
 void move_right(HWND dialog, int id, int extra)
 {
@@ -112,7 +66,7 @@ void keep_on_screen(HWND dialog)
 {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoA(MonitorFromWindow(main_window.main_dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+    if (!GetMonitorInfoA(MonitorFromWindow(data_window_owner.window, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
     RECT r;
     GetWindowRect(dialog, &r);
@@ -261,30 +215,21 @@ INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-bool ensure_grid_font()
+DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* sector)
 {
-    return grid_font || load_grid_font();
-}
-
-void view_sector()
-{
-    // The main window stays disabled while the Data window is open; a command that
-    // reaches it all the same must not open a second one over the same edit copy.
-    if (data_window.dialog)
-        return;
-    if (!grid_font && !load_grid_font())
-        return;
-    uint8_t* sector = sector_at(cartridge_image, selection.selected_sector);
+    // The owner stays disabled while the Data window is open; a command that reaches it
+    // all the same must not open a second one over the same edit copy.
+    if (data_window.dialog || !ensure_spectrum_font(owner))
+        return {nullptr};
     std::memcpy(edit_copy, sector, SECTOR_SIZE);
-    INT_PTR ending = DialogBoxParamA(main_window.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), main_window.main_dialog,
+    // Before the dialog exists: its owner-drawn list box asks the row height
+    // (WM_MEASUREITEM) while it is created, before WM_INITDIALOG.
+    hex_grid.char_width = spectrum_cell.char_width;
+    hex_grid.row_height = spectrum_cell.row_height;
+    data_window_owner = owner;
+    INT_PTR ending = DialogBoxParamA(owner.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), owner.window,
                                      data_window_proc, 0);
     data_window = {};
-    if (ending != IDOK)
-        return;
-    std::memcpy(sector, edit_copy, SECTOR_SIZE);
-    // Only a change of the flag repaints the path label and touches "Save...".
-    if (!image_modified)
-        set_image_modified(true);
-    sector_map_state.framed_sector = -1;
-    build_catalogue(true);
+    data_window_owner = {};
+    return {ending == IDOK ? edit_copy : nullptr};
 }

@@ -1,11 +1,17 @@
 // The hex grid's Win32 glue: grid_proc turns the list box's keys, characters and clicks
 // into calls of the grid's model, and draw_grid_row paints the cells the model lays out,
-// text with TextOutA and the character column as glyph indices of grid_font.
+// text with TextOutA and the character column as glyph indices of the Spectrum font.
 #include "ui/editor/hex_grid.h"
 #include <commctrl.h>
-#include "ui/main/program_state.h"
+#include "ui/win32/spectrum_font.h"
+
+uint8_t edit_copy[SECTOR_SIZE];
+HexGridState hex_grid;
 
 namespace {
+
+// The list box's own window procedure, which the grid hands on to; set by attach_grid.
+WNDPROC grid_list_procedure = nullptr;
 
 COLORREF colour_of(GridColour colour)
 {
@@ -130,7 +136,7 @@ void attach_grid(HWND list_box)
     // form also makes the list box an ANSI window, so WM_CHAR carries the ANSI code.
     grid_list_procedure =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(list_box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(grid_proc)));
-    SendMessageA(list_box, WM_SETFONT, reinterpret_cast<WPARAM>(grid_font), FALSE);
+    SendMessageA(list_box, WM_SETFONT, reinterpret_cast<WPARAM>(spectrum_font), FALSE);
 }
 
 void set_grid_rows(HWND list_box)

@@ -21,7 +21,7 @@ struct HexGridState {
     int cursor_index;   // 0 .. view_length - 1
     EditMode edit_mode;
     int rows_per_page;  // >= 0: whole rows in the list box's client height
-    int char_width;     // > 0, pixels: every cell of the fixed-pitch grid_font
+    int char_width;     // > 0, pixels: every cell of the Spectrum font (spectrum_cell)
     int row_height;     // > 0, pixels
 };
 
@@ -230,5 +230,3 @@ bool checksum_status_text(const HexGridState& grid, const uint8_t* edit_copy, in
 // The list box's client width a row needs: 74 cells and the 2-pixel margin, rounded up
 // to 75 cells, plus the vertical scroll bar.
 constexpr int grid_width_needed(int char_width, int scroll_bar_width) { return 75 * char_width + scroll_bar_width; }
-// Height in pixels of grid_font: 13.5 pixels at 96 dots per inch, scaled and truncated.
-constexpr int grid_font_height(int dpi_y) { return (13 * dpi_y + dpi_y / 2) / 96; }

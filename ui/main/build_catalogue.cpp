@@ -23,13 +23,18 @@ void finish_build()
 
 }  // namespace
 
+void empty_catalogue_list()
+{
+    SendMessageA(main_window.catalogue_list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(main_window.catalogue_list, LVM_DELETEALLITEMS, 0, 0);
+    selection.selected_file = -1;
+}
+
 void build_catalogue(bool clear_list)
 {
     HWND list = main_window.catalogue_list;
     if (clear_list) {
-        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        selection.selected_file = -1;
+        empty_catalogue_list();
         sector_map_state.painted_file = MAP_MARKER_STALE;
     }
     if (!build_catalogue_tables(cartridge_image, catalogue)) {
@@ -50,8 +55,7 @@ void build_catalogue(bool clear_list)
 
 void entries_changed()
 {
-    if (!image_modified)
-        set_image_modified(true);
+    mark_image_modified();
     // The panel shows the changed bytes of the selected sector: frame and panel anew.
     sector_map_state.framed_sector = MAP_MARKER_STALE;
     build_catalogue(true);

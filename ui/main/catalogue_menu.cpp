@@ -4,11 +4,9 @@
 #include <commctrl.h>
 #include <cstring>
 #include "resources/resource_ids.h"
-#include "ui/main/details_panel_model.h"
-#include "ui/main/entry_commands.h"
-#include "ui/main/export_commands.h"
-#include "ui/main/file_window.h"
+#include "ui/main/command_state.h"
 #include "ui/main/program_state.h"
+#include "ui/main/window_commands.h"
 
 namespace {
 
@@ -34,24 +32,6 @@ POINT keyboard_menu_point()
     return point;
 }
 
-// The selected file allows the command: viewing and the exports as their buttons, renaming and
-// deleting any entry of a cartridge that is not write-protected.
-bool command_allowed(int id)
-{
-    FileCommands can = file_commands(cartridge_image, catalogue, selection.selected_file);
-    switch (id) {
-    case IDC_SAVE_PAYLOAD:
-        return can.save_payload;
-    case IDC_SAVE_TAP:
-        return can.save_tap;
-    case IDM_RENAME:
-    case IDM_DELETE:
-        return can.change_entry;
-    default:
-        return can.save_file;
-    }
-}
-
 // A change the protection alone greys says so beside it, where a menu shows its keys.
 void say_write_protected(HMENU menu, int id)
 {
@@ -70,13 +50,13 @@ HMENU load_catalogue_menu()
 {
     HMENU menu = LoadMenuA(main_window.instance, MAKEINTRESOURCEA(IDR_CATALOGUE_MENU));
     HMENU items = GetSubMenu(menu, 0);
-    for (int id : MENU_COMMANDS)
-        enable_item(items, id, command_allowed(id));
-    SetMenuDefaultItem(items, IDM_VIEW_FILE, FALSE);
-    if (selection.selected_file >= 0 && write_protect(cartridge_image) != 0) {
-        say_write_protected(items, IDM_RENAME);
-        say_write_protected(items, IDM_DELETE);
+    for (int id : MENU_COMMANDS) {
+        CommandUse use = window_command_use(id);
+        enable_item(items, id, use == COMMAND_ALLOWED);
+        if (use == COMMAND_REFUSED)
+            say_write_protected(items, id);
     }
+    SetMenuDefaultItem(items, IDM_VIEW_FILE, FALSE);
     return menu;
 }
 
@@ -98,26 +78,5 @@ void show_catalogue_menu(LPARAM position)
 
 void run_catalogue_command(int id)
 {
-    if (!command_allowed(id))
-        return;
-    switch (id) {
-    case IDM_VIEW_FILE:
-        view_selected_file();
-        break;
-    case IDC_SAVE_FILE:
-        export_file_data(selection.selected_file, EXPORT_RAW);
-        break;
-    case IDC_SAVE_PAYLOAD:
-        export_file_data(selection.selected_file, EXPORT_PAYLOAD);
-        break;
-    case IDC_SAVE_TAP:
-        export_tap(selection.selected_file);
-        break;
-    case IDM_RENAME:
-        rename_selected_entry();
-        break;
-    case IDM_DELETE:
-        delete_selected_entry();
-        break;
-    }
+    run_window_command(id, FROM_CONTROL);
 }

@@ -19,7 +19,7 @@ void open_argument(const wchar_t* argument)
     wchar_t full[MAX_PATH];
     DWORD full_length = GetFullPathNameW(argument, MAX_PATH, full, nullptr);
     std::string path = utf8_text(full_length > 0 && full_length < MAX_PATH ? full : argument);
-    load_image(path.c_str());
+    open_image_path(path.c_str());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // empties them, and enables the buttons that act on the Selection.
 #include "ui/main/details_panel.h"
 #include "resources/resource_ids.h"
-#include "ui/main/control_state.h"
+#include "ui/main/command_state.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
 
@@ -36,7 +36,7 @@ void show_sector_details(int sector)
         update_details_panel(sector);
     else if (!details_cleared)
         clear_details_panel();
-    enable_control(main_window.view_sector_button, sector != -1);
+    show_command_button(IDC_VIEW_SECTOR);
 }
 
 void update_details_panel(int sector)
@@ -90,8 +90,6 @@ void clear_details_panel()
 
 void update_file_buttons()
 {
-    FileCommands can = file_commands(cartridge_image, catalogue, selection.selected_file);
-    enable_control(main_window.save_file_button, can.save_file);
-    enable_control(main_window.save_payload_button, can.save_payload);
-    enable_control(main_window.save_tap_button, can.save_tap);
+    for (int id : {IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP})
+        show_command_button(id);
 }

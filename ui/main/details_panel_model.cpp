@@ -1,7 +1,6 @@
 // The details panel's lines and error flags for one sector. Platform-free.
 #include "ui/main/details_panel_model.h"
 #include <cstring>
-#include "export/file_export.h"
 #include "image/repeated_numbers.h"
 #include "text/number_text.h"
 
@@ -14,14 +13,6 @@ void set_prefix(PanelLine& line, const char* prefix)
 }
 
 }  // namespace
-
-FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file)
-{
-    // The TAP command is offered with the payload: for a file too big for a TAP it says why.
-    bool payload = payload_exportable(image, catalogue, selected_file, EXPORT_AS_PAYLOAD, true) == EXPORTABLE;
-    const bool selected = selected_file != -1;
-    return {selected, payload, payload, selected && write_protect(image) == 0};
-}
 
 void init_sector_details(SectorDetails& details)
 {

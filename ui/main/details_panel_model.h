@@ -55,16 +55,6 @@ void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& detai
 void describe_image_sector(const CartridgeImage& image, const Catalogue& catalogue, int sector,
                            SectorDetails& details, PanelFlags& flags);
 
-// What can be done with the selected file (-1 for none): the three exports of the
-// buttons, and renaming and deleting it from the list's menu.
-struct FileCommands {
-    bool save_file;     // any entry, streams and damaged ones too
-    bool save_payload;  // a file whose payload can go out, as payload_exportable says, damaged or not
-    bool save_tap;      // as save_payload: the command itself refuses a file too big for a TAP
-    bool change_entry;  // Rename and Delete: any entry, unless the cartridge is write-protected
-};
-FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file);
-
 // The text of the data-length line: empty for a free sector.
 inline const char* data_length_text(const SectorDetails& details)
 {

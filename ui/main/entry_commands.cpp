@@ -5,10 +5,10 @@
 #include "image/cartridge_edit.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 #include "ui/main/rename_dialog.h"
 #include "ui/main/selection.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ bool refused_as_protected()
     if (!refused_for_protection(cartridge_image, false))
         return false;
     char text[CHANGE_TEXT_BUFFER];
-    show_error_box(edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
+    show_error_box(main_window.main_dialog,
+                   edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
     return true;
 }
 
@@ -36,7 +37,7 @@ void rename_selected_entry()
     EditResult result = rename_entry(cartridge_image, catalogue, entry, name, false);
     if (result.verdict != EDIT_DONE) {
         char text[CHANGE_TEXT_BUFFER];
-        show_error_box(edit_refusal_text(result, cartridge_image, catalogue, text));
+        show_error_box(main_window.main_dialog, edit_refusal_text(result, cartridge_image, catalogue, text));
         return;
     }
     entries_changed();
@@ -57,7 +58,7 @@ void delete_selected_entry()
         return;
     EditResult result = delete_entry(cartridge_image, catalogue, entry, false);
     if (result.verdict != EDIT_DONE) {
-        show_error_box(edit_refusal_text(result, cartridge_image, catalogue, text));
+        show_error_box(main_window.main_dialog, edit_refusal_text(result, cartridge_image, catalogue, text));
         return;
     }
     entries_changed();

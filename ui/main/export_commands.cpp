@@ -8,9 +8,9 @@
 #include "export/output_name.h"
 #include "export/tap_export.h"
 #include "image/catalogue_entry.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
-#include "ui/main/save_command.h"
+#include "ui/win32/message_boxes.h"
+#include "ui/win32/save_command.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void export_tap(int entry)
                       "The file holds %d bytes after its header: more than a TAP block can hold (%d).\n\n"
                       "\"Save file...\" still writes it as stored, and \"Save file payload...\" its data alone.",
                       export_size(cartridge_image, catalogue, entry, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
-        show_error_box(text);
+        show_error_box(main_window.main_dialog, text);
         return;
     }
     SafeWrite write;

@@ -7,14 +7,14 @@
 #include <string>
 #include "io/file_io.h"
 #include "ui/main/build_catalogue.h"
-#include "ui/main/file_dialog.h"
 #include "ui/main/image_modified.h"
 #include "ui/main/label_text.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
-#include "ui/main/save_command.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/selection.h"
+#include "ui/win32/file_dialog.h"
+#include "ui/win32/message_boxes.h"
+#include "ui/win32/save_command.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void read_failed()
     show_save_state();
     redraw(main_window.write_protected_label);
     show_selection();
-    show_error_box(READ_FAILED_TEXT);
+    show_error_box(main_window.main_dialog, READ_FAILED_TEXT);
 }
 
 // The whole image through a safe write that has begun; then it has no unsaved changes.
@@ -56,17 +56,18 @@ bool finish_image_save(SafeWrite& write)
 
 }  // namespace
 
-void load_image(const char* path)
+void open_image_path(const char* path)
 {
     // The reader leaves the image as it was until its size test has passed.
     IoResult read = read_cartridge_file(path, cartridge_image);
     if (read.status == IO_FAILED && read.step == IO_AT_OPEN) {
-        show_cannot_open_box(path);
+        show_cannot_open_box(main_window.main_dialog, path);
         return;
     }
     if (read.status != IO_OK && read.step != IO_AT_READ) {
         // A size the system would not give counts as no MDR size.
-        show_error_box(read.status == IO_TOO_MANY_SECTORS ? TOO_MANY_SECTORS_TEXT : NOT_MDR_TEXT);
+        show_error_box(main_window.main_dialog,
+                       read.status == IO_TOO_MANY_SECTORS ? TOO_MANY_SECTORS_TEXT : NOT_MDR_TEXT);
         return;
     }
 
@@ -74,9 +75,7 @@ void load_image(const char* path)
     if (image_modified)
         set_image_modified(false);
     catalogue.file_count = 0;
-    SendMessageA(main_window.catalogue_list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(main_window.catalogue_list, LVM_DELETEALLITEMS, 0, 0);
-    selection.selected_file = -1;
+    empty_catalogue_list();
     selection.selected_sector = -1;
     discard_map_picture();
     if (read.status != IO_OK) {
@@ -94,8 +93,8 @@ void load_image(const char* path)
 void open_image_file()
 {
     std::string path;
-    if (ask_open_path(path, OPEN_FILTER))
-        load_image(path.c_str());
+    if (ask_open_path(path, main_window.main_dialog, OPEN_FILTER))
+        open_image_path(path.c_str());
 }
 
 bool save_image_in_place()

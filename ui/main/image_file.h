@@ -5,11 +5,12 @@
 constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";
 constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge holds at most 254.";
 
-// Reads the MDR file at `path` (UTF-8, at most 259 wide characters) into the image and
+// "Open..." of a known path (a dropped MDR file, the command line): reads the MDR file
+// at `path` (UTF-8, at most 259 wide characters) into the image and
 // rebuilds the catalogue, or shows why it cannot. A file refused before
 // reading leaves the image, catalogue, Selection and image_modified as they were.
-void load_image(const char* path);
-// Command 1001 once unsaved changes may go: asks for a file, then load_image.
+void open_image_path(const char* path);
+// Command 1001 once unsaved changes may go: asks for a file, then open_image_path.
 void open_image_file();
 // Command 1002: asks for a name, starting from the loaded file's, and writes the whole
 // image there. True when it was saved.

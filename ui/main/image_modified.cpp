@@ -2,7 +2,8 @@
 #include "ui/main/image_modified.h"
 #include <windows.h>
 #include "io/wide_text.h"
-#include "ui/main/control_state.h"
+#include "resources/resource_ids.h"
+#include "ui/main/command_state.h"
 #include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
 
@@ -14,9 +15,15 @@ void set_image_modified(bool modified)
     show_window_title();
 }
 
+void mark_image_modified()
+{
+    if (!image_modified)
+        set_image_modified(true);
+}
+
 void show_save_state()
 {
-    enable_control(main_window.save_button, image_path[0] != '\0' || image_modified);
+    show_command_button(IDC_SAVE);
 }
 
 void show_window_title()

@@ -7,25 +7,22 @@
 #include <vector>
 #include "io/wide_text.h"
 #include "resources/resource_ids.h"
-#include "ui/editor/data_window.h"
-#include "ui/main/about_box.h"
+#include "ui/dialogs/about_box.h"
 #include "ui/main/catalogue_list.h"
 #include "ui/main/catalogue_menu.h"
 #include "ui/main/details_panel.h"
-#include "ui/main/export_commands.h"
-#include "ui/main/file_window.h"
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
 #include "ui/main/main_dialog_model.h"
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
-#include "ui/main/system_library.h"
 #include "ui/main/tape_drop.h"
 #include "ui/main/unsaved_changes.h"
-#include "ui/main/window_icon.h"
-#include "ui/main/write_protect_command.h"
+#include "ui/main/window_commands.h"
 #include "ui/main/write_protected_button.h"
+#include "ui/win32/system_library.h"
+#include "ui/win32/window_icon.h"
 
 namespace {
 
@@ -109,51 +106,20 @@ INT_PTR notify(const NMHDR* header)
         // A double click on a row views its file; one on empty list space does nothing.
         if (header->hwndFrom == main_window.catalogue_list &&
             reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem >= 0)
-            view_selected_file();
+            run_window_command(IDM_VIEW_FILE, FROM_CONTROL);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-// The whole wParam is compared, so only notification code 0 (BN_CLICKED,
-// STN_CLICKED) acts: a double click on "Write protected" toggles it once.
+// Only notification code 0 (BN_CLICKED, STN_CLICKED) acts: a double click on "Write
+// protected" toggles it once. The command table says whether it runs.
 INT_PTR command(WPARAM wparam)
 {
-    switch (wparam) {
-    case IDC_OPEN:
-        if (may_discard_changes())
-            open_image_file();
-        return TRUE;
-    case IDC_SAVE:
-        save_image_file();
-        return TRUE;
-    case IDM_SAVE_IN_PLACE:
-        // As "Save...", nothing while there is nothing to save.
-        if (IsWindowEnabled(main_window.save_button))
-            save_image_in_place();
-        return TRUE;
-    case IDC_WRITE_PROTECTED:
-        toggle_write_protect();
-        return TRUE;
-    case IDC_SAVE_FILE:
-        export_file_data(selection.selected_file, EXPORT_RAW);
-        return TRUE;
-    case IDC_SAVE_PAYLOAD:
-        export_file_data(selection.selected_file, EXPORT_PAYLOAD);
-        return TRUE;
-    case IDC_SAVE_TAP:
-        export_tap(selection.selected_file);
-        return TRUE;
-    case IDC_VIEW_SECTOR:
-        view_sector();
-        return TRUE;
-    case IDM_VIEW_FILE:
-        view_selected_file();
-        return TRUE;
-    default:
+    if (HIWORD(wparam) != 0)
         return FALSE;
-    }
+    return run_window_command(LOWORD(wparam), FROM_CONTROL) ? TRUE : FALSE;
 }
 
 // Tapes (the first dropped file named .tap or .tzx) have their files added to the open
@@ -181,7 +147,7 @@ void drop_files(HDROP drop)
         return;
     if (!is_tape_file_name(names[0].c_str())) {
         if (may_discard_changes())
-            load_image(names[0].c_str());
+            open_image_path(names[0].c_str());
         return;
     }
     std::vector<const char*> tapes;
@@ -236,7 +202,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_DRAWITEM:
         return draw_write_protected(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
     case WM_SYSCOMMAND:
-        return about_command(wparam);
+        return about_command(dialog, wparam);
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
     case WM_DROPFILES:

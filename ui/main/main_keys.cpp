@@ -1,11 +1,10 @@
 // The main window's accelerator table in the message loop, and the commands of its keys,
-// each handed to the code its button or menu item runs.
+// run through the command table as its buttons and menu items are.
 #include "ui/main/main_keys.h"
 #include "resources/resource_ids.h"
-#include "ui/main/entry_commands.h"
-#include "ui/main/file_window.h"
 #include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
+#include "ui/main/window_commands.h"
 
 namespace {
 
@@ -47,22 +46,5 @@ bool handle_main_window_message(MSG& message)
 
 void key_command(int id)
 {
-    switch (id) {
-    case IDC_OPEN:
-    case IDC_SAVE:
-    case IDM_SAVE_IN_PLACE:
-        // As the click on the button: the dialog's own command, with notification code 0.
-        if (id == IDC_OPEN || IsWindowEnabled(main_window.save_button))
-            SendMessageA(main_window.main_dialog, WM_COMMAND, WPARAM(id), 0);
-        return;
-    case IDM_RENAME:
-        rename_selected_entry();
-        return;
-    case IDM_DELETE:
-        delete_selected_entry();
-        return;
-    case IDM_VIEW_FILE:
-        view_selected_file();
-        return;
-    }
+    run_window_command(id, FROM_KEY);
 }

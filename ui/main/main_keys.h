@@ -10,7 +10,7 @@
 bool handle_main_window_message(MSG& message);
 // WM_COMMAND as the table sends it: notification code 1 and no control.
 constexpr bool is_key_command(WPARAM wparam, LPARAM lparam) { return HIWORD(wparam) == 1 && lparam == 0; }
-// What key `id` of the table does: what its button or menu item does, and only while
-// that could be used ("Open...", "Save..." enabled for both saves, Rename and Delete on
-// the selected entry with their refusals, the selected entry's view).
+// What key `id` of the table does: what its button or menu item does, while the command
+// table's rule lets a key run it (Rename and Delete on a write-protected cartridge run,
+// and say why they refuse).
 void key_command(int id);

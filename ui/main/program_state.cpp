@@ -1,32 +1,31 @@
-// The single instance of each program-wide record, with its start-up value, and the
-// reset back to those values.
+// The single instance of each program-wide record, and its start-up value, written once:
+// set when the program starts and again by the reset.
 #include "ui/main/program_state.h"
 #include <cstring>
 
 CartridgeImage cartridge_image;
 Catalogue catalogue;
-uint8_t edit_copy[SECTOR_SIZE];
-bool image_modified = false;
+bool image_modified;
 char image_path[IMAGE_PATH_BUFFER];
 
-Selection selection = {-1, -1};
-HexGridState hex_grid = {};
-FileWindowState file_window_state = {};
-int last_sort_column = 0;
-bool list_notifications_enabled = true;
+Selection selection;
+int last_sort_column;
+bool list_notifications_enabled;
 
-MapState sector_map_state = {-1, -1, {}, nullptr};
-PanelFlags panel_flags = {};
-bool details_cleared = true;
+MapState sector_map_state;
+PanelFlags panel_flags;
+bool details_cleared;
 
-MainWindow main_window = {};
-HFONT map_label_font = nullptr;
-HFONT grid_font = nullptr;
-WNDPROC grid_list_procedure = nullptr;
-WNDPROC write_protected_procedure = nullptr;
+MainWindow main_window;
+HFONT map_label_font;
+WNDPROC write_protected_procedure;
 char name_text[NAME_TEXT_BUFFER];
 
-void reset_program_state()
+namespace {
+
+// The one place of every plain record's start-up value, those of the Data window's and the
+// Spectrum font's rooms included. Resources must have been released first.
+void set_start_values()
 {
     std::memset(&cartridge_image, 0, sizeof cartridge_image);
     std::memset(&catalogue, 0, sizeof catalogue);
@@ -36,24 +35,38 @@ void reset_program_state()
 
     selection = {-1, -1};
     hex_grid = {};
-    file_window_state = {};
     last_sort_column = 0;
     list_notifications_enabled = true;
 
-    if (sector_map_state.map_pixels)
-        HeapFree(GetProcessHeap(), 0, sector_map_state.map_pixels);
     sector_map_state = {-1, -1, {}, nullptr};
     panel_flags = {};
     details_cleared = true;
 
     main_window = {};
-    if (map_label_font)
-        DeleteObject(map_label_font);
     map_label_font = nullptr;
-    if (grid_font)
-        DeleteObject(grid_font);
-    grid_font = nullptr;
-    grid_list_procedure = nullptr;
+    spectrum_font = nullptr;
+    spectrum_cell = {};
     write_protected_procedure = nullptr;
     std::memset(name_text, 0, sizeof name_text);
+}
+
+// Gives the records above their start-up values when the program starts: defined after
+// them in this file, it is constructed after them.
+struct StartValues {
+    StartValues() { set_start_values(); }
+} start_values;
+
+}  // namespace
+
+void reset_program_state()
+{
+    if (sector_map_state.map_pixels)
+        HeapFree(GetProcessHeap(), 0, sector_map_state.map_pixels);
+    if (map_label_font)
+        DeleteObject(map_label_font);
+    release_spectrum_font();
+    set_start_values();
+    // Not among the plain records: holding vectors, it is constructed with its value, and
+    // may be constructed after the start values are set.
+    file_window_state = {};
 }

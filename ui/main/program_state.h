@@ -1,18 +1,21 @@
 // Every program-wide record of the running Loopcart, one instance each, in
 // three groups: the data the user edits, the interface state, and the paint
 // cache; then the windows and what was made for them once. Core code takes
-// these records as arguments; only the Win32 glue reads the instances.
+// these records as arguments; only the Win32 glue reads the instances. The Data
+// window's, the File window's and the Spectrum font's own records live in their
+// rooms (included here); reset_program_state resets them too.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
-#include "ui/editor/hex_grid_model.h"
+#include "ui/editor/hex_grid.h"
+#include "ui/file/file_window.h"
 #include "ui/main/details_panel_model.h"
-#include "ui/main/file_window_model.h"
 #include "ui/main/sector_map_model.h"
 #include "ui/main/unsaved_changes_model.h"
+#include "ui/win32/spectrum_font.h"
 
 // ---------------------------------------------------------------------------
 // The data the user edits
@@ -20,8 +23,6 @@
 extern CartridgeImage cartridge_image;
 // Derived from cartridge_image by every build; read by the list, map, panel and exports.
 extern Catalogue catalogue;
-// The copy of one sector that the Data window edits; written back only on OK.
-extern uint8_t edit_copy[SECTOR_SIZE];
 // The image differs from the file it came from or was last saved to.
 extern bool image_modified;
 // The file the image was loaded from (UTF-8), as the path label shows it; empty when none.
@@ -35,12 +36,8 @@ struct Selection {
     int selected_sector;  // sector index, -1 for none
 };
 extern Selection selection;
-// The Data window's view, cursor and edit mode, and the grid font's cell.
-extern HexGridState hex_grid;
 // The list column last sorted ascending, -1 after a descending sort.
 extern int last_sort_column;
-// The File window's view, its cells and rows, and its layout; empty while it is closed.
-extern FileWindowState file_window_state;
 // False only inside select_file_in_list, so the list's own notifications
 // cannot overwrite the Selection it is setting.
 extern bool list_notifications_enabled;
@@ -83,10 +80,6 @@ extern MainWindow main_window;
 
 // Created at the first paint with labels, sized for the cells.
 extern HFONT map_label_font;
-// Null until the first successful load of cse.fon; then kept.
-extern HFONT grid_font;
-// The list box's own window procedure, which the grid hands on to.
-extern WNDPROC grid_list_procedure;
 // The button's own window procedure, which "Write protected" hands on to.
 extern WNDPROC write_protected_procedure;
 // The one output buffer of format_spectrum_name for window texts: each

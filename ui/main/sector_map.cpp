@@ -3,7 +3,6 @@
 // sector or its file.
 #include "ui/main/sector_map.h"
 #include "resources/resource_ids.h"
-#include "ui/editor/data_window.h"
 #include "ui/main/program_state.h"
 #include "ui/main/selection.h"
 
@@ -90,8 +89,9 @@ int sector_under_mouse(LPARAM position)
 void on_map_key(int key)
 {
     if (key == VK_RETURN) {
-        if (IsWindowEnabled(main_window.view_sector_button))
-            view_sector();
+        // The dialog's own command, as a click on the button sends it; the command
+        // table says whether it runs.
+        SendMessageA(main_window.main_dialog, WM_COMMAND, WPARAM(IDC_VIEW_SECTOR), 0);
         return;
     }
     int s = sector_after_key(sector_map_state.geometry, cartridge_image.sector_count, selection.selected_sector, key);

@@ -8,8 +8,8 @@
 #include "tape/tape_reader.h"
 #include "ui/main/build_catalogue.h"
 #include "ui/main/cartridge_change_model.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 
@@ -23,12 +23,13 @@ bool read_tape(const char* path, std::vector<uint8_t>& room, std::vector<uint8_t
     uint64_t count = 0;
     IoResult read = read_input_file(path, room.data(), room.size(), count);
     if (read.status == IO_FAILED && read.step == IO_AT_OPEN) {
-        show_cannot_open_box(path);
+        show_cannot_open_box(main_window.main_dialog, path);
         return false;
     }
     if (read.status != IO_OK) {
         char text[CHANGE_TEXT_BUFFER];
-        show_path_error_box(read.status == IO_TOO_LARGE ? tap_too_large_text(path, text) : READ_FAILED_TEXT);
+        show_path_error_box(main_window.main_dialog,
+                            read.status == IO_TOO_LARGE ? tap_too_large_text(path, text) : READ_FAILED_TEXT);
         return false;
     }
     bytes.assign(room.begin(), room.begin() + ptrdiff_t(count));
@@ -53,7 +54,8 @@ void add_dropped_tapes(const char* const* paths, int count)
             return;
         TapeReadResult result = read_tape_files(tape.data(), tape.size(), nullptr, *reading, *files);
         if (!tape_read_done(result)) {
-            show_path_error_box(tape_refusal_text(paths[i], result, reading->report, text));
+            show_path_error_box(main_window.main_dialog,
+                                tape_refusal_text(paths[i], result, reading->report, text));
             return;
         }
         tape_notes_text(paths[i], reading->report, notes);
@@ -65,7 +67,8 @@ void add_dropped_tapes(const char* const* paths, int count)
     }
     AddResult result = add_entries(cartridge_image, catalogue, entries.data(), int(entries.size()), {false, false});
     if (result.verdict != ADD_DONE) {
-        show_error_box(add_refusal_text(result, entries.data(), cartridge_image, catalogue, text));
+        show_error_box(main_window.main_dialog,
+                       add_refusal_text(result, entries.data(), cartridge_image, catalogue, text));
         return;
     }
     entries_changed();

@@ -1,9 +1,9 @@
 // The question before an image with unsaved changes is thrown away, and the save on Yes.
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/image_file.h"
-#include "ui/main/message_boxes.h"
 #include "ui/main/program_state.h"
 #include "ui/main/unsaved_changes_model.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 constexpr char QUESTION_CAPTION[] = "Loopcart";

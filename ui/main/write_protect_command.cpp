@@ -8,6 +8,5 @@ void toggle_write_protect()
     set_write_protect(cartridge_image, write_protect(cartridge_image) == 0);
     // The label's colour follows the byte.
     RedrawWindow(main_window.write_protected_label, nullptr, nullptr, RDW_INVALIDATE);
-    if (!image_modified)
-        set_image_modified(true);
+    mark_image_modified();
 }

@@ -1,8 +1,8 @@
 // The window's side of the safe writer: each failure told in the window's box, a path in
 // it as the file system spells it.
-#include "ui/main/safe_write.h"
+#include "ui/win32/safe_write.h"
 #include <cstring>
-#include "ui/main/message_boxes.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 

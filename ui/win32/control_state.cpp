@@ -1,6 +1,6 @@
 // Disabling a control that has the focus first moves the focus on, so the
 // keyboard is never left on a dead control.
-#include "ui/main/control_state.h"
+#include "ui/win32/control_state.h"
 
 void enable_control(HWND control, bool enabled)
 {

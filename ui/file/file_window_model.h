@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "ui/editor/data_window_model.h"
+#include "ui/win32/screen_rect_model.h"
 #include "view/file_view.h"
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 // GetOpenFileNameW and GetSaveFileNameW from comdlg32, loaded on first use.
-#include "ui/main/file_dialog.h"
+#include "ui/win32/file_dialog.h"
 #include <commdlg.h>
 #include "io/wide_text.h"
 #include "text/file_path.h"
-#include "ui/main/program_state.h"
-#include "ui/main/system_library.h"
+#include "ui/win32/system_library.h"
 
 namespace {
 
@@ -42,11 +41,11 @@ void prepare_file_dialog(OPENFILENAMEW& dialog, wchar_t (&name)[MAX_PATH], HWND 
 
 }  // namespace
 
-bool ask_open_path(std::string& path, const wchar_t* filter)
+bool ask_open_path(std::string& path, HWND owner, const wchar_t* filter)
 {
     OPENFILENAMEW dialog;
     wchar_t name[MAX_PATH];
-    prepare_file_dialog(dialog, name, main_window.main_dialog, filter, OPEN_FLAGS);
+    prepare_file_dialog(dialog, name, owner, filter, OPEN_FLAGS);
     return run_file_dialog("GetOpenFileNameW", dialog, path);
 }
 

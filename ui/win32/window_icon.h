@@ -2,5 +2,5 @@
 #pragma once
 #include <windows.h>
 
-// Gives `window` the icon at the system's small and large icon sizes (WM_SETICON).
+// Gives `window` the icon of the instance that made it, at the system's small and large icon sizes (WM_SETICON).
 void show_program_icon(HWND window);

@@ -1,4 +1,4 @@
-// The main window's boxes for a command that failed: an error in words, a file that
+// The boxes for a command that failed: an error in words, a file that
 // could not be opened (its path as the text), and any box whose text carries a path.
 #pragma once
 #include <windows.h>
@@ -6,10 +6,11 @@
 constexpr const char OPEN_FAILED_CAPTION[] = "Warning: cannot open file!";
 constexpr const char READ_FAILED_TEXT[] = "Cannot read file!";
 
-void show_error_box(const char* text);
-void show_cannot_open_box(const char* path);
+// Each is task-modal and owned by `owner`, the window whose command failed.
+void show_error_box(HWND owner, const char* text);
+void show_cannot_open_box(HWND owner, const char* path);
 // show_error_box for a text (UTF-8) that names a path.
-void show_path_error_box(const char* text);
+void show_path_error_box(HWND owner, const char* text);
 // A task-modal box whose text (UTF-8) names a path, shown in wide characters so that the
 // path reads as the file system spells it; a null caption is the system's "Error".
 int show_path_box(HWND owner, const char* text, const char* caption, UINT style);

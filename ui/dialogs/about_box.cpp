@@ -1,11 +1,10 @@
 // The About box: a message box owned by the main window with the program's icon and the
 // text of about_box_model.cpp, opened from the system menu.
-#include "ui/main/about_box.h"
+#include "ui/dialogs/about_box.h"
 #include <string>
 #include "loopcart_version.h"
 #include "resources/resource_ids.h"
-#include "ui/main/about_box_model.h"
-#include "ui/main/program_state.h"
+#include "ui/dialogs/about_box_model.h"
 
 void add_about_item(HWND dialog)
 {
@@ -14,7 +13,7 @@ void add_about_item(HWND dialog)
     AppendMenuA(menu, MF_STRING, IDM_ABOUT, ABOUT_ITEM_TEXT);
 }
 
-bool about_command(WPARAM wparam)
+bool about_command(HWND dialog, WPARAM wparam)
 {
     // The system uses the low four bits of its own commands.
     if ((wparam & 0xFFF0) != IDM_ABOUT)
@@ -22,8 +21,8 @@ bool about_command(WPARAM wparam)
     const std::string text = about_text({LOOPCART_VERSION, LOOPCART_LICENCE, LOOPCART_COPYRIGHT});
     MSGBOXPARAMSA box = {};
     box.cbSize = sizeof box;
-    box.hwndOwner = main_window.main_dialog;
-    box.hInstance = main_window.instance;
+    box.hwndOwner = dialog;
+    box.hInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
     box.lpszText = text.c_str();
     box.lpszCaption = ABOUT_CAPTION;
     box.dwStyle = MB_OK | MB_USERICON;

@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <string>
 
-// Asks for an existing file; false when the user cancels. `filter` is a
+// Asks for an existing file in a dialog owned by `owner`; false when the user cancels. `filter` is a
 // double-NUL-terminated pair list.
-bool ask_open_path(std::string& path, const wchar_t* filter);
+bool ask_open_path(std::string& path, HWND owner, const wchar_t* filter);
 // Asks for a destination, offering to overwrite, in a dialog owned by `owner` (the
 // window whose command saves); `filter` and `default_extension` may be null. The dialog
 // starts from `suggested`: a bare name, or a whole path whose folder it opens in. False

@@ -1,15 +1,14 @@
-// The File window: opening it on the selected entry's view, placing its parts for the
+// The File window: opening it on a view, placing its parts for the
 // view and the screen, painting the Spectrum text and the picture, and its two saves.
-#include "ui/main/file_window.h"
+#include "ui/file/file_window.h"
 #include <string>
-#include "export/output_name.h"
-#include "image/catalogue_entry.h"
 #include "resources/resource_ids.h"
-#include "ui/editor/data_window.h"
-#include "ui/main/program_state.h"
-#include "ui/main/save_command.h"
-#include "ui/main/window_icon.h"
+#include "ui/win32/save_command.h"
+#include "ui/win32/spectrum_font.h"
+#include "ui/win32/window_icon.h"
 #include "view/png_file.h"
+
+FileWindowState file_window_state;
 
 namespace {
 
@@ -22,6 +21,8 @@ const wchar_t PICTURE_FILTER[] = L"PNG pictures\0*.PNG\0";
 
 // The open File window; it lives only while the window is open.
 HWND file_dialog_window;
+// The window the open File window belongs to: its screen and resolution.
+OwnerWindow file_window_owner;
 
 COLORREF colour_of(uint32_t rgb)
 {
@@ -47,12 +48,12 @@ void place(HWND dialog, int id, int left, int top, int width, int height)
     SetWindowPos(GetDlgItem(dialog, id), nullptr, left, top, width, height, PLACE_FLAGS);
 }
 
-// The work area of the monitor that shows the main window.
+// The work area of the monitor that shows the owner.
 RECT work_area()
 {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(main_window.main_dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoA(MonitorFromWindow(file_window_owner.window, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
 }
 
@@ -78,9 +79,9 @@ FileWindowMetrics measure(HWND dialog, const FileView& view)
     RECT work = work_area();
     SIZE frame = outer_size(dialog, 0, 0);
     FileWindowMetrics m = {};
-    m.char_width = hex_grid.char_width;
-    m.row_height = hex_grid.row_height;
-    m.dpi = main_window.screen_dpi_y;
+    m.char_width = spectrum_cell.char_width;
+    m.row_height = spectrum_cell.row_height;
+    m.dpi = file_window_owner.screen_dpi_y;
     m.margin = margin.left;
     m.scroll_bar_width = GetSystemMetrics(SM_CXVSCROLL);
     // The dialog turns the list box's WS_BORDER into a sunken edge; its width is measured.
@@ -147,10 +148,10 @@ BOOL initialise_file_window(HWND dialog)
 // A block graphic: paper, then ink in each quarter of the design square its bits set.
 void draw_block(HDC dc, int x, int y, uint8_t code)
 {
-    RECT cell = {x, y, x + hex_grid.char_width, y + hex_grid.row_height};
+    RECT cell = {x, y, x + spectrum_cell.char_width, y + spectrum_cell.row_height};
     GlyphColours colours = glyph_colours(STYLE_BLOCK);
     fill(dc, cell, colours.paper);
-    DesignSquare square = design_square(hex_grid.char_width, hex_grid.row_height);
+    DesignSquare square = design_square(spectrum_cell.char_width, spectrum_cell.row_height);
     int half = square.size / 2;
     const struct {
         uint8_t bit;
@@ -179,10 +180,10 @@ void draw_text_row(const DRAWITEMSTRUCT* item)
         return;
     const TextRow& row = state.rows[item->itemID];
     const std::vector<TextCell>& cells = state.cells[size_t(row.line)];
-    HGDIOBJ old_font = SelectObject(dc, grid_font);
+    HGDIOBJ old_font = SelectObject(dc, spectrum_font);
     for (int i = 0; i < row.count; ++i) {
         const TextCell& cell = cells[size_t(row.first + i)];
-        int x = r.left + i * hex_grid.char_width;
+        int x = r.left + i * spectrum_cell.char_width;
         if (cell.style == STYLE_BLOCK) {
             draw_block(dc, x, r.top, cell.code);
             continue;
@@ -190,7 +191,7 @@ void draw_text_row(const DRAWITEMSTRUCT* item)
         GlyphColours colours = glyph_colours(cell.style);
         SetTextColor(dc, colour_of(colours.ink));
         SetBkColor(dc, colour_of(colours.paper));
-        RECT box = {x, r.top, x + hex_grid.char_width, r.top + hex_grid.row_height};
+        RECT box = {x, r.top, x + spectrum_cell.char_width, r.top + spectrum_cell.row_height};
         char code = char(cell.code);
         ExtTextOutA(dc, x, r.top, ETO_OPAQUE | ETO_CLIPPED, &box, &code, 1, nullptr);
     }
@@ -293,7 +294,7 @@ INT_PTR CALLBACK file_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return TRUE;
     }
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = UINT(hex_grid.row_height);
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = UINT(spectrum_cell.row_height);
         return TRUE;
     case WM_VKEYTOITEM:
         return on_list_key(HWND(lparam), LOWORD(wparam));
@@ -309,28 +310,19 @@ INT_PTR CALLBACK file_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-void show_file_window(const FileView& view, const char* name)
+void open_file_window(const OwnerWindow& owner, const FileView& view, const char* name)
 {
-    // The main window is disabled while the File window is open; a command that reaches
-    // it all the same must not open a second one.
-    if (file_dialog_window || !ensure_grid_font())
+    // The owner is disabled while the File window is open; a command that reaches it all
+    // the same must not open a second one.
+    if (file_dialog_window || !ensure_spectrum_font(owner))
         return;
     file_window_state.view = view;
     file_window_state.name = name;
     for (const SpectrumText& line : view.lines)
         file_window_state.cells.push_back(text_cells(line));
-    DialogBoxParamA(main_window.instance, MAKEINTRESOURCEA(IDD_FILE_WINDOW), main_window.main_dialog, file_window_proc,
-                    0);
+    file_window_owner = owner;
+    DialogBoxParamA(owner.instance, MAKEINTRESOURCEA(IDD_FILE_WINDOW), owner.window, file_window_proc, 0);
     file_dialog_window = nullptr;
+    file_window_owner = {};
     file_window_state = {};
-}
-
-void view_selected_file()
-{
-    if (selection.selected_file < 0)
-        return;
-    const int entry = selection.selected_file;
-    char name[SUGGESTED_NAME_BUFFER];
-    suggested_file_name(entry_name(cartridge_image, catalogue, entry), "", name);
-    show_file_window(view_file(cartridge_image, catalogue, entry, false), name);
 }

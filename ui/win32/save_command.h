@@ -1,7 +1,7 @@
 // The start that every command writing a file shares ("Save...", the three exports,
 // "Save data..."): the save dialog, then the safe writer.
 #pragma once
-#include "ui/main/safe_write.h"
+#include "ui/win32/safe_write.h"
 
 // Asks for a destination (`filter` and `default_extension` may be null), starting from
 // `suggested` (UTF-8: a bare name, or a whole path whose folder the dialog opens in),

@@ -1,6 +1,6 @@
 // The start of every save: a path asked for, then the safe writer begun on it.
-#include "ui/main/save_command.h"
-#include "ui/main/file_dialog.h"
+#include "ui/win32/save_command.h"
+#include "ui/win32/file_dialog.h"
 
 bool begin_save(SafeWrite& write, HWND owner, const wchar_t* filter, const wchar_t* default_extension,
                 const char* suggested)

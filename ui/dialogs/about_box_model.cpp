@@ -1,5 +1,5 @@
 // The About box's text, built from what the build knows about itself.
-#include "ui/main/about_box_model.h"
+#include "ui/dialogs/about_box_model.h"
 
 std::string about_text(const AboutFacts& facts)
 {

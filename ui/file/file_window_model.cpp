@@ -1,6 +1,6 @@
 // The File window's drawing rules (the cells each Spectrum code becomes) and its layout:
 // rows, the picture's scale, and the sizes that keep it on the work area.
-#include "ui/main/file_window_model.h"
+#include "ui/file/file_window_model.h"
 #include <algorithm>
 #include <cstdio>
 

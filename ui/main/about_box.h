@@ -1,9 +1,0 @@
-// "About Loopcart..." in the main window's system menu, and the box it opens.
-#pragma once
-#include <windows.h>
-
-// Appends a separator and the item to the dialog's system menu.
-void add_about_item(HWND dialog);
-// A WM_SYSCOMMAND of the main dialog: shows the box and says true when it is the item's,
-// false otherwise (the dialog manager then carries out the system's own command).
-bool about_command(WPARAM wparam);
