@@ -105,10 +105,10 @@ void run_catalogue_command(int id)
         view_selected_file();
         break;
     case IDC_SAVE_FILE:
-        export_file_data(selection.selected_file, EXPORT_RAW);
+        export_file_data(selection.selected_file, EXPORT_FORM_RAW);
         break;
     case IDC_SAVE_PAYLOAD:
-        export_file_data(selection.selected_file, EXPORT_PAYLOAD);
+        export_file_data(selection.selected_file, EXPORT_FORM_PAYLOAD);
         break;
     case IDC_SAVE_TAP:
         export_tap(selection.selected_file);

@@ -18,7 +18,7 @@ void set_prefix(PanelLine& line, const char* prefix)
 FileCommands file_commands(const CartridgeImage& image, const Catalogue& catalogue, int selected_file)
 {
     // The TAP command is offered with the payload: for a file too big for a TAP it says why.
-    bool payload = payload_exportable(image, catalogue, selected_file, EXPORT_AS_PAYLOAD, true) == EXPORTABLE;
+    bool payload = export_verdict(image, catalogue, selected_file, EXPORT_FORM_PAYLOAD, true) == EXPORT_ALLOWED;
     const bool selected = selected_file != -1;
     return {selected, payload, payload, selected && write_protect(image) == 0};
 }

@@ -59,7 +59,7 @@ void describe_image_sector(const CartridgeImage& image, const Catalogue& catalog
 // buttons, and renaming and deleting it from the list's menu.
 struct FileCommands {
     bool save_file;     // any entry, streams and damaged ones too
-    bool save_payload;  // a file whose payload can go out, as payload_exportable says, damaged or not
+    bool save_payload;  // a file whose payload can go out, as export_verdict says, damaged or not
     bool save_tap;      // as save_payload: the command itself refuses a file too big for a TAP
     bool change_entry;  // Rename and Delete: any entry, unless the cartridge is write-protected
 };

@@ -137,10 +137,10 @@ INT_PTR command(WPARAM wparam)
         toggle_write_protect();
         return TRUE;
     case IDC_SAVE_FILE:
-        export_file_data(selection.selected_file, EXPORT_RAW);
+        export_file_data(selection.selected_file, EXPORT_FORM_RAW);
         return TRUE;
     case IDC_SAVE_PAYLOAD:
-        export_file_data(selection.selected_file, EXPORT_PAYLOAD);
+        export_file_data(selection.selected_file, EXPORT_FORM_PAYLOAD);
         return TRUE;
     case IDC_SAVE_TAP:
         export_tap(selection.selected_file);
