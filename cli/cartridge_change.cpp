@@ -7,10 +7,10 @@
 #include "image/cartridge_summary.h"
 #include "io/console.h"
 
-bool load_image_to_change(CliState& state, const ChangeOptions& options)
+bool read_cartridge_to_change(CliState& state, const ChangeOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
-    return load_image(state, options.cartridge.c_str(), error);
+    return read_cartridge_for_command(state, options.cartridge.c_str(), error);
 }
 
 int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result)

@@ -32,7 +32,7 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
         for (const std::string& file : files) {
             const char* path = file.c_str();
             int result = EXIT_TROUBLE;
-            if (load_image(state, path, error))
+            if (read_cartridge_for_command(state, path, error))
                 result = visit(path, array);
             else if (json)
                 put_json_element(array, json_file_error(path, error));

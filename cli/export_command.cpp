@@ -362,7 +362,7 @@ int run_export(CliState& state, const ExportOptions& options)
 {
     const char* path = options.cartridge.c_str();
     char error[INPUT_ERROR_BUFFER];
-    if (!load_image(state, path, error))
+    if (!read_cartridge_for_command(state, path, error))
         return EXIT_TROUBLE;
     Picks picks = {};
     if (options.names.empty())

@@ -194,7 +194,7 @@ int run_show(CliState& state, const ShowOptions& options)
 {
     const char* path = options.cartridge.c_str();
     char error[INPUT_ERROR_BUFFER];
-    if (!load_image(state, path, error))
+    if (!read_cartridge_for_command(state, path, error))
         return EXIT_TROUBLE;
     const int entry = pick_one_entry(state, path, options.entry.c_str());
     if (entry < 0)
