@@ -164,8 +164,8 @@ TEST(DescribeSector, a_free_sectors_data_checksum_is_noted_as_not_checked_and_ne
         bool bad;
     };
     const Case cases[] = {
-        {"free, stale data under a checksum that fails", true, 255, "Data checksum: 255 (not checked: free)", false},
-        {"free, a checksum that holds", true, 0, "Data checksum: 0 (not checked: free)", false},
+        {"free, stale data under a checksum that fails", true, 255, "Data checksum: 255 (not checked)", false},
+        {"free, a checksum that holds", true, 0, "Data checksum: 0 (not checked)", false},
         {"a file's record whose checksum fails", false, 255, "Data checksum: 255", true},
     };
     Catalogue catalogue;

@@ -102,7 +102,7 @@ Lines lines_for(int s, const char* type, const char* file_name)
     l.record_number = line("Record number: ", b[RECORD_NUMBER]);
     l.data_length = type[0] ? line("Data length: ", b[RECORD_LENGTH] | b[RECORD_LENGTH + 1] << 8) : "";
     l.record_checksum = line("Record checksum: ", b[RECORD_CHECKSUM]);
-    l.data_checksum = line("Data checksum: ", b[DATA_CHECKSUM]) + (type[0] ? "" : " (not checked: free)");
+    l.data_checksum = line("Data checksum: ", b[DATA_CHECKSUM]) + (type[0] ? "" : " (not checked)");
     return l;
 }
 

@@ -16,7 +16,7 @@ struct PanelFlags {
 
 // A free sector's data checksum line ends in this: a free record's data is
 // never checked (an erase leaves old data behind), as the map and check agree.
-constexpr char FREE_DATA_NOTE[] = " (not checked: free)";
+constexpr char FREE_DATA_NOTE[] = " (not checked)";
 
 // The longest line, a free sector's "Data checksum: " with 3 digits and the
 // note, and a terminator; the others are shorter.
