@@ -249,7 +249,7 @@ CLI::App* add_add_options(CLI::App& app, AddTapOptions& options)
 
 int run_add(CliState& state, const AddTapOptions& options)
 {
-    if (!load_image_to_change(state, options.change))
+    if (!read_cartridge_to_change(state, options.change))
         return EXIT_TROUBLE;
     const bool describing = !options.name.empty();
     HeaderlessAs as;

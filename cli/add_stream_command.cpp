@@ -23,7 +23,7 @@ CLI::App* add_add_stream_options(CLI::App& app, AddStreamOptions& options)
 
 int run_add_stream(CliState& state, const AddStreamOptions& options)
 {
-    if (!load_image_to_change(state, options.change))
+    if (!read_cartridge_to_change(state, options.change))
         return EXIT_TROUBLE;
     uint8_t name[SPECTRUM_NAME_LENGTH];
     if (!name_typed(options.change.cartridge.c_str(), options.name.c_str(), name))

@@ -7,7 +7,7 @@
 #include "image/cartridge_summary.h"
 #include "io/console.h"
 
-bool load_image_to_change(CliState& state, const ChangeOptions& options)
+bool read_cartridge_to_change(CliState& state, const ChangeOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
     const char* path = options.cartridge.c_str();
@@ -16,7 +16,7 @@ bool load_image_to_change(CliState& state, const ChangeOptions& options)
         print_text(stderr, "%s: a cartridge inside an archive is read only; unpack it to change it\n", path);
         return false;
     }
-    return load_image(state, path, error);
+    return read_cartridge_for_command(state, path, error);
 }
 
 int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result)

@@ -15,7 +15,7 @@ constexpr int FREE_SECTORS_BUFFER = 48;
 constexpr int DONE_TEXT_BUFFER = 2 * ENTRY_LABEL_BUFFER + 160;
 
 // Loads options.cartridge into state.image and its catalogue; false after its line on stderr.
-bool load_image_to_change(CliState& state, const ChangeOptions& options);
+bool read_cartridge_to_change(CliState& state, const ChangeOptions& options);
 
 // "<cartridge>: <reason>" on stderr; returns EXIT_TROUBLE.
 int refuse_edit(const CliState& state, const ChangeOptions& options, const EditResult& result);

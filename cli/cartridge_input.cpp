@@ -200,7 +200,7 @@ bool read_dump(const char* path, CartridgeImage& image, DumpSize& size, char (&e
     return read_done(path, read, error);
 }
 
-bool load_image(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])
+bool read_cartridge_for_command(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER])
 {
     if (!read_image(path, state.image, error))
         return false;

@@ -31,7 +31,7 @@ bool read_image(const char* path, CartridgeImage& image, char (&error)[INPUT_ERR
 // same failures and lines as read_image.
 bool read_dump(const char* path, CartridgeImage& image, DumpSize& size, char (&error)[INPUT_ERROR_BUFFER]);
 // read_image into state.image, then state.catalogue built for it.
-bool load_image(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER]);
+bool read_cartridge_for_command(CliState& state, const char* path, char (&error)[INPUT_ERROR_BUFFER]);
 
 // True when some sector has a valid header.
 inline bool cartridge_named(const Catalogue& catalogue) { return catalogue.name_sector >= 0; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "export/file_export.h"
 #include "image/catalogue_entry.h"
 
 namespace CLI {
@@ -31,12 +32,10 @@ struct CheckOptions {
     bool json;
 };
 
-enum ExportKind { EXPORT_TAP, EXPORT_RAW_FILES, EXPORT_PAYLOAD_FILES };
-
 struct ExportOptions {
     std::string cartridge;
     std::vector<std::string> names;  // entry names as listed, or "#N"
-    ExportKind kind;
+    ExportForm form;  // a TAP, or raw or payload files
     std::string output;  // the TAP file, or the folder of the raw and payload files; empty for the default TAP
     bool damaged;
     bool force;

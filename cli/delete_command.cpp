@@ -19,7 +19,7 @@ CLI::App* add_delete_options(CLI::App& app, DeleteOptions& options)
 
 int run_delete(CliState& state, const DeleteOptions& options)
 {
-    if (!load_image_to_change(state, options.change))
+    if (!read_cartridge_to_change(state, options.change))
         return EXIT_TROUBLE;
     int entry = pick_one_entry(state, options.change.cartridge.c_str(), options.entry.c_str());
     if (entry < 0)

@@ -166,7 +166,7 @@ CLI::App* add_diff_options(CLI::App& app, DiffOptions& options)
 int run_diff(CliState& state, const DiffOptions& options)
 {
     char error[INPUT_ERROR_BUFFER];
-    if (!load_image(state, options.first.c_str(), error) ||
+    if (!read_cartridge_for_command(state, options.first.c_str(), error) ||
         !read_image(options.second.c_str(), second_image, error))
         return EXIT_TROUBLE;
     build_catalogue_tables(second_image, second_catalogue);

@@ -32,21 +32,16 @@ struct Picks {
 // The output is "-": the bytes go to stdout, not through the safe writer.
 bool to_standard_output(const ExportOptions& options) { return options.output == STANDARD_OUTPUT; }
 
-ExportForm form_of(ExportKind kind)
-{
-    return kind == EXPORT_TAP ? EXPORT_AS_TAP : kind == EXPORT_RAW_FILES ? EXPORT_AS_RAW : EXPORT_AS_PAYLOAD;
-}
+const char* form_words(ExportForm form) { return form == EXPORT_FORM_TAP ? "a TAP" : "a payload file"; }
 
-const char* kind_words(ExportKind kind) { return kind == EXPORT_TAP ? "a TAP" : "a payload file"; }
-
-// Why `entry` does not go out as `kind`: "is a stream: streams cannot go into a TAP".
-void put_reason(CliState& state, int entry, ExportVerdict verdict, ExportKind kind)
+// Why `entry` does not go out as `form`: "is a stream: streams cannot go into a TAP".
+void put_reason(CliState& state, int entry, ExportVerdict verdict, ExportForm form)
 {
     const Catalogue& catalogue = state.catalogue;
     const uint8_t* first = sector_at(state.image, first_sector(catalogue, entry));
     switch (verdict) {
     case EXPORT_STREAM:
-        print_text(stderr, "is a stream: streams cannot go into %s", kind_words(kind));
+        print_text(stderr, "is a stream: streams cannot go into %s", form_words(form));
         break;
     case EXPORT_NO_FILE_HEADER:
         if (record_number(first) != 0)
@@ -56,17 +51,17 @@ void put_reason(CliState& state, int entry, ExportVerdict verdict, ExportKind ki
                        catalogue.entries[entry].file_size == 1 ? "" : "s");
         break;
     case EXPORT_NOTHING_AFTER_HEADER:
-        print_text(stderr, "holds nothing after its file header: it cannot go into %s", kind_words(kind));
+        print_text(stderr, "holds nothing after its file header: it cannot go into %s", form_words(form));
         break;
     case EXPORT_TOO_BIG_FOR_TAP:
         print_text(stderr, "is too big for a TAP: %d bytes after its file header, a TAP block holds %d at most",
-                   export_size(state.image, catalogue, entry, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
+                   export_size(state.image, catalogue, entry, EXPORT_FORM_PAYLOAD), TAP_PAYLOAD_MAX);
         break;
     case EXPORT_DAMAGED:
         put_text(stderr, "is damaged: ");
         put_damage_reasons(stderr, state, entry);
         break;
-    case EXPORTABLE:
+    case EXPORT_ALLOWED:
     case EXPORT_NO_ENTRY:
         break;
     }
@@ -84,7 +79,7 @@ const char* taken_by(ExportVerdict verdict)
     case EXPORT_NO_FILE_HEADER:
     case EXPORT_NOTHING_AFTER_HEADER:
         return "--raw exports it";
-    case EXPORTABLE:
+    case EXPORT_ALLOWED:
     case EXPORT_NO_ENTRY:
         break;
     }
@@ -93,27 +88,27 @@ const char* taken_by(ExportVerdict verdict)
 
 // "<path>: <before>#N "name" <reason>", then "; <option>" when `hinted`.
 void report_entry(CliState& state, const char* path, const char* before, int entry, ExportVerdict verdict,
-                  ExportKind kind, bool hinted)
+                  ExportForm form, bool hinted)
 {
     print_text(stderr, "%s: %s", path, before);
     put_entry_label(stderr, state, entry);
     put_text(stderr, " ");
-    put_reason(state, entry, verdict, kind);
+    put_reason(state, entry, verdict, form);
     if (hinted)
         print_text(stderr, "; %s", taken_by(verdict));
     put_text(stderr, "\n");
 }
 
-// Picks `entry` when payload_exportable lets it go out as asked; else says why
+// Picks `entry` when export_verdict lets it go out as asked; else says why
 // after "<path>: <before>" and returns the verdict.
 ExportVerdict pick(CliState& state, const char* path, const char* before, const ExportOptions& options, int entry,
                    Picks& picks)
 {
-    ExportVerdict verdict = payload_exportable(state.image, state.catalogue, entry, form_of(options.kind), options.damaged);
-    if (verdict == EXPORTABLE)
+    ExportVerdict verdict = export_verdict(state.image, state.catalogue, entry, options.form, options.damaged);
+    if (verdict == EXPORT_ALLOWED)
         picks.picked[entry] = true;
     else
-        report_entry(state, path, before, entry, verdict, options.kind, true);
+        report_entry(state, path, before, entry, verdict, options.form, true);
     return verdict;
 }
 
@@ -133,7 +128,7 @@ void pick_named(CliState& state, const char* path, const ExportOptions& options,
             if (!entry_typed(state, name.c_str(), k))
                 continue;
             found = true;
-            picks.refused = pick(state, path, "", options, k, picks) != EXPORTABLE || picks.refused;
+            picks.refused = pick(state, path, "", options, k, picks) != EXPORT_ALLOWED || picks.refused;
         }
         if (!found) {
             report_no_entry(state, path, name.c_str());
@@ -238,11 +233,11 @@ int export_tap(CliState& state, const ExportOptions& options, const Picks& picks
 }
 
 // The one picked entry's data on standard output: run_export lets no more through.
-int export_to_standard_output(CliState& state, ExportMode mode, const Picks& picks)
+int export_to_standard_output(CliState& state, ExportForm form, const Picks& picks)
 {
     ExportTarget target = {nullptr, STANDARD_OUTPUT};
     for (int k = 0; k < state.catalogue.file_count; ++k)
-        if (picks.picked[k] && put_export_blocks(state.image, state.catalogue, k, mode, {put_bytes, &target}) < 0)
+        if (picks.picked[k] && put_export_blocks(state.image, state.catalogue, k, form, {put_bytes, &target}) < 0)
             return EXIT_TROUBLE;
     return finish_standard_output() ? EXIT_FINE : EXIT_TROUBLE;
 }
@@ -268,9 +263,8 @@ bool name_output_files(CliState& state, const ExportOptions& options, const Pick
 int export_files(CliState& state, const ExportOptions& options, const Picks& picks)
 {
     const std::string& folder = options.output;
-    const ExportMode mode = options.kind == EXPORT_RAW_FILES ? EXPORT_RAW : EXPORT_PAYLOAD;
     if (to_standard_output(options))
-        return export_to_standard_output(state, mode, picks);
+        return export_to_standard_output(state, options.form, picks);
     // The names first, all of them checked before the first is written.
     if (!name_output_files(state, options, picks))
         return EXIT_TROUBLE;
@@ -290,7 +284,7 @@ int export_files(CliState& state, const ExportOptions& options, const Picks& pic
         // A link found in the folder is replaced, never written through.
         if (!begin_output(state.output, path, SAFE_REPLACE_ENTRY))
             return EXIT_TROUBLE;
-        int bytes = put_export_blocks(state.image, state.catalogue, k, mode, {put_bytes, &target});
+        int bytes = put_export_blocks(state.image, state.catalogue, k, options.form, {put_bytes, &target});
         if (bytes < 0 || !commit_output(state.output, path, options.force))
             return EXIT_TROUBLE;
         print_text(stdout, "%s: ", path);
@@ -309,25 +303,25 @@ void report_nothing_to_export(const Catalogue& catalogue, const char* path)
     print_text(stderr, "%s: nothing to export: %s\n", path, why);
 }
 
-// A picked entry passed every other check of payload_exportable: damage is all
+// A picked entry passed every other check of export_verdict: damage is all
 // that is left to warn of.
 void warn_of_damage(CliState& state, const char* path, const ExportOptions& options, Picks& picks)
 {
     for (int k = 0; k < state.catalogue.file_count; ++k) {
         if (picks.picked[k] &&
-            payload_exportable(state.image, state.catalogue, k, form_of(options.kind), false) == EXPORT_DAMAGED) {
-            report_entry(state, path, "warning: ", k, EXPORT_DAMAGED, options.kind, false);
+            export_verdict(state.image, state.catalogue, k, options.form, false) == EXPORT_DAMAGED) {
+            report_entry(state, path, "warning: ", k, EXPORT_DAMAGED, options.form, false);
             picks.damage = true;
         }
     }
 }
 
 // --raw DIR and --payload DIR; an empty DIR leaves the default TAP, as if the option were not given.
-void export_to_folder(ExportOptions& options, ExportKind kind, const std::string& folder)
+void export_to_folder(ExportOptions& options, ExportForm form, const std::string& folder)
 {
     if (folder.empty())
         return;
-    options.kind = kind;
+    options.form = form;
     options.output = folder;
 }
 
@@ -335,7 +329,7 @@ void export_to_folder(ExportOptions& options, ExportKind kind, const std::string
 
 CLI::App* add_export_options(CLI::App& app, ExportOptions& options)
 {
-    options = {{}, {}, EXPORT_TAP, {}, false, false};
+    options = {{}, {}, EXPORT_FORM_TAP, {}, false, false};
     CLI::App* command =
         app.add_subcommand("export", "Write the files into one TAP (CART.tap), or entries into a folder");
     command->add_option("CART.mdr", options.cartridge, "MDR cartridge image")->required()->type_name("");
@@ -343,9 +337,9 @@ CLI::App* add_export_options(CLI::App& app, ExportOptions& options)
     CLI::Option* tap =
         command->add_option("-o,--output", options.output, "The TAP file to write; - for standard output")
             ->type_name("OUT.tap");
-    auto raw_folder = [&options](const std::string& folder) { export_to_folder(options, EXPORT_RAW_FILES, folder); };
+    auto raw_folder = [&options](const std::string& folder) { export_to_folder(options, EXPORT_FORM_RAW, folder); };
     auto payload_folder = [&options](const std::string& folder) {
-        export_to_folder(options, EXPORT_PAYLOAD_FILES, folder);
+        export_to_folder(options, EXPORT_FORM_PAYLOAD, folder);
     };
     CLI::Option* raw = command
                            ->add_option_function<std::string>("--raw", raw_folder,
@@ -368,7 +362,7 @@ int run_export(CliState& state, const ExportOptions& options)
 {
     const char* path = options.cartridge.c_str();
     char error[INPUT_ERROR_BUFFER];
-    if (!load_image(state, path, error))
+    if (!read_cartridge_for_command(state, path, error))
         return EXIT_TROUBLE;
     Picks picks = {};
     if (options.names.empty())
@@ -381,7 +375,7 @@ int run_export(CliState& state, const ExportOptions& options)
     for (int k = 0; k < state.catalogue.file_count; ++k)
         picked += picks.picked[k];
     // One TAP holds many files; raw and payload data of two entries would run together.
-    if (to_standard_output(options) && options.kind != EXPORT_TAP && picked > 1) {
+    if (to_standard_output(options) && options.form != EXPORT_FORM_TAP && picked > 1) {
         print_text(stderr, "%s: standard output takes the data of one entry; %d are picked\n", path, picked);
         return EXIT_TROUBLE;
     }
@@ -390,6 +384,6 @@ int run_export(CliState& state, const ExportOptions& options)
         report_nothing_to_export(state.catalogue, path);
         return picks.damage ? EXIT_DAMAGE : EXIT_FINE;
     }
-    int status = options.kind == EXPORT_TAP ? export_tap(state, options, picks) : export_files(state, options, picks);
+    int status = options.form == EXPORT_FORM_TAP ? export_tap(state, options, picks) : export_files(state, options, picks);
     return status == EXIT_FINE && picks.damage ? EXIT_DAMAGE : status;
 }

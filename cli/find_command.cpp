@@ -73,7 +73,7 @@ void add_collection_files(const std::string& path, std::vector<std::string>& fil
 std::string text_match(const CliState& state, int entry, const std::string& wanted)
 {
     const FileView view = view_file(state.image, state.catalogue, entry, false);
-    if (view.kind == VIEW_CODE || view.kind == VIEW_SCREEN)
+    if (view.kind == FILE_VIEW_CODE || view.kind == FILE_VIEW_SCREEN)
         return "";
     for (const SpectrumText& line : view.lines) {
         const std::string text = readable_text(line);

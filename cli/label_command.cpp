@@ -19,7 +19,7 @@ CLI::App* add_label_options(CLI::App& app, LabelOptions& options)
 
 int run_label(CliState& state, const LabelOptions& options)
 {
-    if (!load_image_to_change(state, options.change))
+    if (!read_cartridge_to_change(state, options.change))
         return EXIT_TROUBLE;
     uint8_t name[SPECTRUM_NAME_LENGTH];
     if (!name_typed(options.change.cartridge.c_str(), options.name.c_str(), name))

@@ -1,7 +1,9 @@
-// loopcart-cli: the command line's verbs, each added to CLI11 by its own file,
-// parsed, and run on the one CliState; the exit status is theirs.
+// loopcart-cli: the command line's verbs as one table, each row a verb's name,
+// the functions that add it to CLI11 and run it, and its example line; parsed,
+// and the given verb run on the one CliState; the exit status is its.
 #include <CLI/CLI.hpp>
 #include <sstream>
+#include <string>
 #include "cli/cli_state.h"
 #include "cli/commands.h"
 #include "cli/file_arguments.h"
@@ -15,6 +17,101 @@ namespace {
 // The one instance, static: its image and buffers are far too big for a stack.
 CliState state;
 
+// Every verb's options, filled by the parse.
+struct VerbOptions {
+    ListOptions list;
+    CheckOptions check;
+    ExportOptions exporting;
+    ShowOptions show;
+    NewOptions blank;
+    AddTapOptions add;
+    AddStreamOptions stream;
+    DeleteOptions deleting;
+    RenameOptions renaming;
+    LabelOptions label;
+    ChangeOptions protect;
+    ChangeOptions unprotect;
+    MergeOptions merge;
+    FindOptions find;
+    DiffOptions diff;
+};
+VerbOptions options;
+
+// A verb: `add` adds its command (named `name`) to the app, `run` names its
+// input files (patterns, on Windows) and then runs it, `example` is its line
+// in --help (null for none). A command that changes or makes a cartridge is
+// refused when an input names no file; list and check pass over it as over an
+// unreadable file.
+struct Verb {
+    const char* name;
+    void (*add)(CLI::App& app);
+    int (*run)();
+    const char* example;
+};
+
+// In the order --help lists them.
+constexpr Verb VERBS[] = {
+    {"list", [](CLI::App& app) { add_list_options(app, options.list); },
+     [] { return run_list(state, options.list); }, "loopcart-cli list samples/healthy.mdr"},
+    {"check", [](CLI::App& app) { add_check_options(app, options.check); },
+     [] { return run_check(state, options.check); }, "loopcart-cli check --quiet collection/*.mdr"},
+    {"export", [](CLI::App& app) { add_export_options(app, options.exporting); },
+     [] {
+         return name_one_file(options.exporting.cartridge) ? run_export(state, options.exporting) : EXIT_TROUBLE;
+     },
+     "loopcart-cli export samples/healthy.mdr -o healthy.tap"},
+    {"show", [](CLI::App& app) { add_show_options(app, options.show); },
+     [] { return run_show(state, options.show); }, "loopcart-cli show samples/healthy.mdr screen --png screen.png"},
+    {"new", [](CLI::App& app) { add_new_options(app, options.blank); }, [] { return run_new(state, options.blank); },
+     "loopcart-cli new games.mdr --name GAMES && loopcart-cli add games.mdr healthy.tap"},
+    {"add", [](CLI::App& app) { add_add_options(app, options.add); },
+     [] {
+         return name_one_file(options.add.change.cartridge) && name_files(options.add.taps) ? run_add(state, options.add)
+                                                                                             : EXIT_TROUBLE;
+     },
+     nullptr},
+    {"add-stream", [](CLI::App& app) { add_add_stream_options(app, options.stream); },
+     [] {
+         return name_one_file(options.stream.change.cartridge) && name_one_file(options.stream.file)
+                    ? run_add_stream(state, options.stream)
+                    : EXIT_TROUBLE;
+     },
+     nullptr},
+    {"delete", [](CLI::App& app) { add_delete_options(app, options.deleting); },
+     [] {
+         return name_one_file(options.deleting.change.cartridge) ? run_delete(state, options.deleting) : EXIT_TROUBLE;
+     },
+     nullptr},
+    {"rename", [](CLI::App& app) { add_rename_options(app, options.renaming); },
+     [] {
+         return name_one_file(options.renaming.change.cartridge) ? run_rename(state, options.renaming) : EXIT_TROUBLE;
+     },
+     nullptr},
+    {"label", [](CLI::App& app) { add_label_options(app, options.label); },
+     [] { return name_one_file(options.label.change.cartridge) ? run_label(state, options.label) : EXIT_TROUBLE; },
+     nullptr},
+    {"protect", [](CLI::App& app) { add_protect_options(app, options.protect, true); },
+     [] { return name_one_file(options.protect.cartridge) ? run_protect(state, options.protect, true) : EXIT_TROUBLE; },
+     nullptr},
+    {"unprotect", [](CLI::App& app) { add_protect_options(app, options.unprotect, false); },
+     [] {
+         return name_one_file(options.unprotect.cartridge) ? run_protect(state, options.unprotect, false)
+                                                           : EXIT_TROUBLE;
+     },
+     nullptr},
+    {"merge", [](CLI::App& app) { add_merge_options(app, options.merge); },
+     [] { return name_files(options.merge.dumps) ? run_merge(state, options.merge) : EXIT_TROUBLE; },
+     "loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr"},
+    {"find", [](CLI::App& app) { add_find_options(app, options.find); },
+     [] { return run_find(state, options.find); }, "loopcart-cli find 'scr*' collection/"},
+    {"diff", [](CLI::App& app) { add_diff_options(app, options.diff); },
+     [] {
+         return name_one_file(options.diff.first) && name_one_file(options.diff.second) ? run_diff(state, options.diff)
+                                                                                         : EXIT_TROUBLE;
+     },
+     "loopcart-cli diff read1.mdr read2.mdr"},
+};
+
 void describe_program(CLI::App& app)
 {
     // Otherwise on Windows a path such as /tmp/x.mdr would be read as an option.
@@ -22,13 +119,11 @@ void describe_program(CLI::App& app)
     app.set_version_flag("--version", LOOPCART_VERSION);
     app.require_subcommand(1);
     app.failure_message(usage_error_line);
-    app.footer("Examples:\n"
-               "  loopcart-cli list samples/healthy.mdr\n"
-               "  loopcart-cli check --quiet collection/*.mdr\n"
-               "  loopcart-cli export samples/healthy.mdr -o healthy.tap\n"
-               "  loopcart-cli show samples/healthy.mdr screen --png screen.png\n"
-               "  loopcart-cli new games.mdr --name GAMES && loopcart-cli add games.mdr healthy.tap\n"
-               "  loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr\n"
+    std::string footer = "Examples:\n";
+    for (const Verb& verb : VERBS)
+        if (verb.example)
+            footer += std::string("  ") + verb.example + "\n";
+    app.footer(footer +
                "new, add, add-stream, delete, rename, label, protect, unprotect and merge write the\n"
                "whole cartridge or nothing; with -o OUT.mdr they leave CART.mdr as it was.\n"
                "Exit status: 0 all sound or done, 1 damage found (list and check: a cartridge not\n"
@@ -47,39 +142,8 @@ int main(int argc, char** argv)
                  "(MDR files).",
                  "loopcart-cli");
     describe_program(app);
-
-    // In the order --help lists them.
-    ListOptions list;
-    CheckOptions check;
-    ExportOptions exporting;
-    ShowOptions show;
-    NewOptions blank;
-    AddTapOptions add;
-    AddStreamOptions stream;
-    DeleteOptions deleting;
-    RenameOptions renaming;
-    LabelOptions label;
-    ChangeOptions protect;
-    ChangeOptions unprotect;
-    MergeOptions merge;
-    DiffOptions diff;
-    FindOptions find;
-    CLI::App* list_command = add_list_options(app, list);
-    CLI::App* check_command = add_check_options(app, check);
-    add_export_options(app, exporting);  // the one left when no other was given
-    CLI::App* show_command = add_show_options(app, show);
-    CLI::App* new_command = add_new_options(app, blank);
-    CLI::App* add_command = add_add_options(app, add);
-    CLI::App* stream_command = add_add_stream_options(app, stream);
-    CLI::App* delete_command = add_delete_options(app, deleting);
-    CLI::App* rename_command = add_rename_options(app, renaming);
-    CLI::App* label_command = add_label_options(app, label);
-    CLI::App* protect_command = add_protect_options(app, protect, true);
-    CLI::App* unprotect_command = add_protect_options(app, unprotect, false);
-    CLI::App* merge_command = add_merge_options(app, merge);
-    CLI::App* diff_command = add_diff_options(app, diff);
-    CLI::App* find_command = add_find_options(app, find);
-
+    for (const Verb& verb : VERBS)
+        verb.add(app);
     try {
         app.parse(arguments.argc, arguments.argv);
     } catch (const CLI::ParseError& e) {
@@ -91,38 +155,9 @@ int main(int argc, char** argv)
         put_text(stderr, err.str().c_str());
         return status == 0 ? 0 : EXIT_TROUBLE;
     }
-
-    // Each command's input files named before anything is read (patterns, on
-    // Windows): one that names none refuses a command that changes or makes a
-    // cartridge. list and check pass over it as over an unreadable file.
-    if (*list_command)
-        return run_list(state, list);
-    if (*check_command)
-        return run_check(state, check);
-    if (*show_command)
-        return run_show(state, show);
-    if (*new_command)
-        return run_new(state, blank);
-    if (*add_command)
-        return name_one_file(add.change.cartridge) && name_files(add.taps) ? run_add(state, add) : EXIT_TROUBLE;
-    if (*stream_command)
-        return name_one_file(stream.change.cartridge) && name_one_file(stream.file) ? run_add_stream(state, stream)
-                                                                                    : EXIT_TROUBLE;
-    if (*delete_command)
-        return name_one_file(deleting.change.cartridge) ? run_delete(state, deleting) : EXIT_TROUBLE;
-    if (*rename_command)
-        return name_one_file(renaming.change.cartridge) ? run_rename(state, renaming) : EXIT_TROUBLE;
-    if (*label_command)
-        return name_one_file(label.change.cartridge) ? run_label(state, label) : EXIT_TROUBLE;
-    if (*protect_command || *unprotect_command) {
-        ChangeOptions& change = *protect_command ? protect : unprotect;
-        return name_one_file(change.cartridge) ? run_protect(state, change, bool(*protect_command)) : EXIT_TROUBLE;
-    }
-    if (*merge_command)
-        return name_files(merge.dumps) ? run_merge(state, merge) : EXIT_TROUBLE;
-    if (*find_command)
-        return run_find(state, find);
-    if (*diff_command)
-        return name_one_file(diff.first) && name_one_file(diff.second) ? run_diff(state, diff) : EXIT_TROUBLE;
-    return name_one_file(exporting.cartridge) ? run_export(state, exporting) : EXIT_TROUBLE;
+    // A row's name that no add function gave would throw here: every verb is run by the tests.
+    for (const Verb& verb : VERBS)
+        if (app.got_subcommand(verb.name))
+            return verb.run();
+    return EXIT_TROUBLE;
 }

@@ -17,7 +17,7 @@ CLI::App* add_protect_options(CLI::App& app, ChangeOptions& options, bool protec
 
 int run_protect(CliState& state, const ChangeOptions& options, bool protect)
 {
-    if (!load_image_to_change(state, options))
+    if (!read_cartridge_to_change(state, options))
         return EXIT_TROUBLE;
     set_write_protect(state.image, protect);
     return write_change(state, options, protect ? "write-protected" : "not write-protected");

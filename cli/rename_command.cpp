@@ -21,7 +21,7 @@ CLI::App* add_rename_options(CLI::App& app, RenameOptions& options)
 int run_rename(CliState& state, const RenameOptions& options)
 {
     const char* path = options.change.cartridge.c_str();
-    if (!load_image_to_change(state, options.change))
+    if (!read_cartridge_to_change(state, options.change))
         return EXIT_TROUBLE;
     int entry = pick_one_entry(state, path, options.entry.c_str());
     if (entry < 0)

@@ -22,17 +22,17 @@ namespace {
 const char* kind_name(FileViewKind kind)
 {
     switch (kind) {
-    case VIEW_PROGRAM:
+    case FILE_VIEW_PROGRAM:
         return "program";
-    case VIEW_NUMBER_ARRAY:
+    case FILE_VIEW_NUMBER_ARRAY:
         return "number array";
-    case VIEW_CHARACTER_ARRAY:
+    case FILE_VIEW_CHARACTER_ARRAY:
         return "character array";
-    case VIEW_CODE:
+    case FILE_VIEW_CODE:
         return "code";
-    case VIEW_SCREEN:
+    case FILE_VIEW_SCREEN:
         return "screen";
-    case VIEW_STREAM:
+    case FILE_VIEW_STREAM:
         return "stream";
     }
     return "";
@@ -132,15 +132,15 @@ nlohmann::ordered_json view_json(const CliState& state, const char* path, int en
         {"address", view.address},
         {"size", view.bytes.size()},
     };
-    if (view.kind == VIEW_SCREEN) {
+    if (view.kind == FILE_VIEW_SCREEN) {
         j["width"] = SCREEN_WIDTH;
         j["height"] = SCREEN_HEIGHT;
     }
-    if (view.kind == VIEW_CODE)
+    if (view.kind == FILE_VIEW_CODE)
         j["rows"] = rows_json(view, escapes);
-    if (view.kind == VIEW_PROGRAM)
+    if (view.kind == FILE_VIEW_PROGRAM)
         add_program_json(j, view.program, escapes);
-    if (view.kind == VIEW_NUMBER_ARRAY || view.kind == VIEW_CHARACTER_ARRAY) {
+    if (view.kind == FILE_VIEW_NUMBER_ARRAY || view.kind == FILE_VIEW_CHARACTER_ARRAY) {
         j["dimensions"] = view.array.dimensions;
         j["values"] = texts_json(view.array.values, escapes);
     }
@@ -194,14 +194,14 @@ int run_show(CliState& state, const ShowOptions& options)
 {
     const char* path = options.cartridge.c_str();
     char error[INPUT_ERROR_BUFFER];
-    if (!load_image(state, path, error))
+    if (!read_cartridge_for_command(state, path, error))
         return EXIT_TROUBLE;
     const int entry = pick_one_entry(state, path, options.entry.c_str());
     if (entry < 0)
         return EXIT_TROUBLE;
     const FileView view = view_file(state.image, state.catalogue, entry, options.hex);
     const bool png = !options.png.empty();
-    if (png && view.kind != VIEW_SCREEN) {
+    if (png && view.kind != FILE_VIEW_SCREEN) {
         print_text(stderr, "%s: ", path);
         put_entry_label(stderr, state, entry);
         put_text(stderr, " is not a screen: --png takes a Bytes file of 6912 bytes, or of 6144 (a bitmap alone)\n");

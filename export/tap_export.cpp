@@ -18,7 +18,7 @@ void init_tap_prefix(TapPrefix& prefix)
 TapCut tap_cut(const CartridgeImage& image, const Catalogue& catalogue, int entry)
 {
     const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, entry)));
-    TapCut cut = {false, file_length(header), export_size(image, catalogue, entry, EXPORT_PAYLOAD), false,
+    TapCut cut = {false, file_length(header), export_size(image, catalogue, entry, EXPORT_FORM_PAYLOAD), false,
                   program_length(header)};
     if (!damaged(image, catalogue, entry))
         return cut;
@@ -86,7 +86,7 @@ uint8_t tap_data_checksum(const CartridgeImage& image, const Catalogue& catalogu
 {
     uint8_t checksum = 0xFF;
     for (int k = 0; k < chain_length(catalogue, entry); ++k) {
-        ExportBlock block = export_block(image, catalogue, entry, k, EXPORT_PAYLOAD);
+        ExportBlock block = export_block(image, catalogue, entry, k, EXPORT_FORM_PAYLOAD);
         for (int i = 0; i < block.count; ++i)
             checksum ^= block.bytes[i];
     }
@@ -119,7 +119,7 @@ TapImageResult put_tap_image(const CartridgeImage& image, const Catalogue& catal
     if (!sink.put(sink.context, prefix.bytes, TAP_PREFIX_SIZE))
         return result;
     ChecksumSink sum = {sink, 0xFF};
-    int payload = put_export_blocks(image, catalogue, entry, EXPORT_PAYLOAD, {put_summed, &sum});
+    int payload = put_export_blocks(image, catalogue, entry, EXPORT_FORM_PAYLOAD, {put_summed, &sum});
     if (payload < 0 || !sink.put(sink.context, &sum.checksum, 1))
         return result;
     result.bytes = TAP_PREFIX_SIZE + payload + 1;

@@ -7,13 +7,13 @@
 
 // What a block holds, for a cartridge.
 enum TzxContent {
-    TZX_DATA,           // flag, payload and checksum, as a TAP block holds them
-    TZX_NO_BYTES,       // tones, pulses, pauses, groups, loops, jumps, text, information: passed over
-    TZX_ARCHIVE_INFO,   // no bytes; its title and author go into the report
-    TZX_SOUND,          // a recording rather than bytes: named in the report, passed over
-    TZX_OTHER_MACHINE,  // deprecated blocks of Commodore 64 data: named, passed over
-    TZX_SNAPSHOT,       // the deprecated snapshot block: named, passed over
-    TZX_UNKNOWN,        // an ID the description does not have: named, passed over by its length
+    TZX_CONTENT_DATA,           // flag, payload and checksum, as a TAP block holds them
+    TZX_CONTENT_NO_BYTES,       // tones, pulses, pauses, groups, loops, jumps, text, information: passed over
+    TZX_CONTENT_ARCHIVE_INFO,   // no bytes; its title and author go into the report
+    TZX_CONTENT_SOUND,          // a recording rather than bytes: named in the report, passed over
+    TZX_CONTENT_OTHER_MACHINE,  // deprecated blocks of Commodore 64 data: named, passed over
+    TZX_CONTENT_SNAPSHOT,       // the deprecated snapshot block: named, passed over
+    TZX_CONTENT_UNKNOWN,        // an ID the description does not have: named, passed over by its length
 };
 
 // The block's length after its ID, as the description's "length:" lines give
@@ -31,7 +31,7 @@ struct TzxBlockKind {
 };
 
 // The kind of `id`: each ID of the 1.20 description, and for any other the
-// unknown kind (content TZX_UNKNOWN, "an unknown block"): from version 1.10 on
+// unknown kind (content TZX_CONTENT_UNKNOWN, "an unknown block"): from version 1.10 on
 // every block has a 4-byte length after its ID, so that an ID added later can
 // be passed over.
 const TzxBlockKind& tzx_block_kind(uint8_t id);

@@ -92,7 +92,7 @@ TzxReadResult tzx_block_extent(const uint8_t* bytes, size_t count, size_t at, in
 {
     const uint8_t id = bytes[at];
     const TzxBlockKind& kind = tzx_block_kind(id);
-    if (kind.content == TZX_UNKNOWN && minor < TZX_MINOR_WITH_LENGTHS)
+    if (kind.content == TZX_CONTENT_UNKNOWN && minor < TZX_MINOR_WITH_LENGTHS)
         return read_as(TZX_UNKNOWN_BLOCK, number, at, id);
     const size_t body = at + 1;
     const size_t left = count - body;
@@ -127,20 +127,20 @@ TzxReadResult read_tzx_blocks(const uint8_t* bytes, size_t count, TapeBlocks& bl
         if (r.verdict != TZX_DONE)
             return r;
         switch (e.kind->content) {
-        case TZX_DATA:
+        case TZX_CONTENT_DATA:
             r = read_data_block(bytes, at, number, e, blocks, report);
             if (r.verdict != TZX_DONE)
                 return r;
             break;
-        case TZX_ARCHIVE_INFO:
+        case TZX_CONTENT_ARCHIVE_INFO:
             read_archive_info(bytes + e.body, e.body_count, report);
             break;
-        case TZX_NO_BYTES:
+        case TZX_CONTENT_NO_BYTES:
             break;
-        case TZX_SOUND:
-        case TZX_OTHER_MACHINE:
-        case TZX_SNAPSHOT:
-        case TZX_UNKNOWN:
+        case TZX_CONTENT_SOUND:
+        case TZX_CONTENT_OTHER_MACHINE:
+        case TZX_CONTENT_SNAPSHOT:
+        case TZX_CONTENT_UNKNOWN:
             add_note(report, {TZX_NOTE_PASSED_OVER, number, uint32_t(at), e.id, 0, 0, 0});
             break;
         }

@@ -10,11 +10,11 @@ namespace {
 const char* passed_over_words(TzxContent content)
 {
     switch (content) {
-    case TZX_SOUND:
+    case TZX_CONTENT_SOUND:
         return "which holds sound, not bytes";
-    case TZX_OTHER_MACHINE:
+    case TZX_CONTENT_OTHER_MACHINE:
         return "which holds data for the Commodore 64";
-    case TZX_SNAPSHOT:
+    case TZX_CONTENT_SNAPSHOT:
         return "which holds a snapshot, not files";
     default:
         return "passed over by its length";

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 enum TzxNoteKind {
-    TZX_NOTE_PASSED_OVER,  // a block of content TZX_SOUND, TZX_OTHER_MACHINE, TZX_SNAPSHOT or TZX_UNKNOWN
+    // a block of content TZX_CONTENT_SOUND, TZX_CONTENT_OTHER_MACHINE, TZX_CONTENT_SNAPSHOT or TZX_CONTENT_UNKNOWN
+    TZX_NOTE_PASSED_OVER,
     TZX_NOTE_FLAG,         // a block of bytes flagged neither 0x00 nor 0xFF: taken as one without a header
     TZX_NOTE_CHECKSUM,     // a block of bytes whose checksum does not hold: the pairing refuses it
 };

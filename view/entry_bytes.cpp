@@ -28,7 +28,7 @@ void read_entry_bytes(const CartridgeImage& image, const Catalogue& catalogue, i
         }
     }
     for (int k = 0; k < records; ++k) {
-        ExportBlock block = export_block(image, catalogue, entry, k, EXPORT_RAW);
+        ExportBlock block = export_block(image, catalogue, entry, k, EXPORT_FORM_RAW);
         out.bytes.insert(out.bytes.end(), block.bytes, block.bytes + block.count);
     }
     if (reason.empty())

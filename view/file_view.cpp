@@ -14,20 +14,20 @@ namespace {
 FileViewKind kind_of(const uint8_t* header, bool is_file)
 {
     if (!is_file)
-        return VIEW_STREAM;
+        return FILE_VIEW_STREAM;
     if (!header)
-        return VIEW_CODE;
+        return FILE_VIEW_CODE;
     switch (file_type(header)) {
     case FILE_TYPE_PROGRAM:
-        return VIEW_PROGRAM;
+        return FILE_VIEW_PROGRAM;
     case FILE_TYPE_NUMBER_ARRAY:
-        return VIEW_NUMBER_ARRAY;
+        return FILE_VIEW_NUMBER_ARRAY;
     case FILE_TYPE_CHARACTER_ARRAY:
-        return VIEW_CHARACTER_ARRAY;
+        return FILE_VIEW_CHARACTER_ARRAY;
     case FILE_TYPE_CODE:
-        return is_screen_length(file_length(header)) ? VIEW_SCREEN : VIEW_CODE;
+        return is_screen_length(file_length(header)) ? FILE_VIEW_SCREEN : FILE_VIEW_CODE;
     }
-    return VIEW_CODE;
+    return FILE_VIEW_CODE;
 }
 
 void add_stop(FileView& view, const std::string& stop)
@@ -37,7 +37,7 @@ void add_stop(FileView& view, const std::string& stop)
 
 void show_hex_dump(FileView& view)
 {
-    view.kind = VIEW_CODE;
+    view.kind = FILE_VIEW_CODE;
     view.lines = hex_dump(view.bytes.data(), int(view.bytes.size()), view.address, view.dump_column);
 }
 
@@ -75,7 +75,7 @@ void show_program(FileView& view, const uint8_t* header)
 
 void show_array(FileView& view, const uint8_t* header)
 {
-    bool characters = view.kind == VIEW_CHARACTER_ARRAY;
+    bool characters = view.kind == FILE_VIEW_CHARACTER_ARRAY;
     std::string name(1, array_variable_letter(header));
     if (characters)
         name += '$';
@@ -103,23 +103,23 @@ FileView view_file(const CartridgeImage& image, const Catalogue& catalogue, int 
         view.dump_column = DUMP_ADDRESSES;
     }
 
-    view.kind = hex ? VIEW_CODE : kind_of(header, is_file);
+    view.kind = hex ? FILE_VIEW_CODE : kind_of(header, is_file);
     // The one place each kind gets its view.
     switch (view.kind) {
-    case VIEW_SCREEN:
+    case FILE_VIEW_SCREEN:
         show_screen(view, header);
         break;
-    case VIEW_PROGRAM:
+    case FILE_VIEW_PROGRAM:
         show_program(view, header);
         break;
-    case VIEW_NUMBER_ARRAY:
-    case VIEW_CHARACTER_ARRAY:
+    case FILE_VIEW_NUMBER_ARRAY:
+    case FILE_VIEW_CHARACTER_ARRAY:
         show_array(view, header);
         break;
-    case VIEW_STREAM:
+    case FILE_VIEW_STREAM:
         view.lines = stream_lines(view.bytes.data(), int(view.bytes.size()));
         break;
-    case VIEW_CODE:
+    case FILE_VIEW_CODE:
         show_hex_dump(view);
         break;
     }

@@ -13,19 +13,19 @@
 #include "view/spectrum_text.h"
 
 enum FileViewKind {
-    VIEW_PROGRAM,
-    VIEW_NUMBER_ARRAY,
-    VIEW_CHARACTER_ARRAY,
-    VIEW_CODE,
-    VIEW_SCREEN,  // a Bytes file of 6,912 (or 6,144) bytes
-    VIEW_STREAM,
+    FILE_VIEW_PROGRAM,
+    FILE_VIEW_NUMBER_ARRAY,
+    FILE_VIEW_CHARACTER_ARRAY,
+    FILE_VIEW_CODE,
+    FILE_VIEW_SCREEN,  // a Bytes file of 6,912 (or 6,144) bytes
+    FILE_VIEW_STREAM,
 };
 
 struct FileView {
     FileViewKind kind;
     // The view as lines of Spectrum text; for a screen, a line or two about it.
     std::vector<SpectrumText> lines;
-    // VIEW_SCREEN only: SCREEN_WIDTH * SCREEN_HEIGHT pixels, row by row, 0xRRGGBB.
+    // FILE_VIEW_SCREEN only: SCREEN_WIDTH * SCREEN_HEIGHT pixels, row by row, 0xRRGGBB.
     std::vector<uint32_t> pixels;
     // Empty, or where the view stops short and why (a missing record, a line
     // running past the end), as one sentence.
@@ -38,9 +38,9 @@ struct FileView {
     uint32_t address;
     // DUMP_ADDRESSES from a start address, DUMP_OFFSETS from 0 for the rest.
     DumpColumn dump_column;
-    // VIEW_PROGRAM only: the lines, variables and autostart line the text lines show.
+    // FILE_VIEW_PROGRAM only: the lines, variables and autostart line the text lines show.
     ProgramView program;
-    // VIEW_NUMBER_ARRAY and VIEW_CHARACTER_ARRAY only: the dimensions and values.
+    // FILE_VIEW_NUMBER_ARRAY and FILE_VIEW_CHARACTER_ARRAY only: the dimensions and values.
     ArrayView array;
 };
 

@@ -38,11 +38,11 @@ TEST(CommandLineRoundTrip, every_exportable_file_comes_back_as_the_same_tap)
         std::vector<std::string> picked;
         std::vector<std::string> cuts;  // the words of each header cut to its data
         for (int k = 0; k < catalogue.file_count; ++k) {
-            if (payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (export_verdict(image, catalogue, k, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             picked.push_back("#" + std::to_string(k + 1));
             const int stated = file_length(sector_data(sector_at(image, first_sector(catalogue, k))));
-            const int payload = export_size(image, catalogue, k, EXPORT_PAYLOAD);
+            const int payload = export_size(image, catalogue, k, EXPORT_FORM_PAYLOAD);
             if (stated != payload)
                 cuts.push_back(" in the TAP: header says " + std::to_string(stated) + " bytes; " +
                                std::to_string(payload) + " written\n");

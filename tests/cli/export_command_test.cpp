@@ -77,9 +77,9 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
         std::vector<int> exportable;
         std::vector<int> payloads;
         for (int k = 0; k < catalogue.file_count; ++k) {
-            if (payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) == EXPORTABLE)
+            if (export_verdict(image, catalogue, k, EXPORT_FORM_TAP, true) == EXPORT_ALLOWED)
                 exportable.push_back(k);
-            if (payload_exportable(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE)
+            if (export_verdict(image, catalogue, k, EXPORT_FORM_PAYLOAD, true) == EXPORT_ALLOWED)
                 payloads.push_back(k);
         }
 
@@ -96,18 +96,18 @@ TEST(ExportCommand, equals_the_window_streams_on_every_cartridge)
             EXPECT_EQ(count_of(listing, "(FAIL)"), 0) << listing;
         }
 
-        for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
-            std::string folder = scratch / (mode == EXPORT_RAW ? "raw" : "payload");
-            const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+        for (ExportForm form : {EXPORT_FORM_RAW, EXPORT_FORM_PAYLOAD}) {
+            std::string folder = scratch / (form == EXPORT_FORM_RAW ? "raw" : "payload");
+            const char* option = form == EXPORT_FORM_RAW ? "--raw" : "--payload";
             CliRun run = run_cli({"export", cartridge, "--damaged", option, folder});
             std::map<int, std::string> files = written_files(run.out);
-            size_t expected = mode == EXPORT_RAW ? size_t(catalogue.file_count) : payloads.size();
+            size_t expected = form == EXPORT_FORM_RAW ? size_t(catalogue.file_count) : payloads.size();
             EXPECT_EQ(files.size(), expected) << run.err;
             EXPECT_EQ(folder_names(folder).size(), expected);
             for (const auto& [k, path] : files) {
-                EXPECT_TRUE(mode == EXPORT_RAW ||
-                            payload_exportable(image, catalogue, k, EXPORT_AS_PAYLOAD, true) == EXPORTABLE) << k;
-                EXPECT_EQ(read_whole_file(path), export_stream(image, catalogue, k, mode)) << path;
+                EXPECT_TRUE(form == EXPORT_FORM_RAW ||
+                            export_verdict(image, catalogue, k, EXPORT_FORM_PAYLOAD, true) == EXPORT_ALLOWED) << k;
+                EXPECT_EQ(read_whole_file(path), export_stream(image, catalogue, k, form)) << path;
             }
         }
     }
@@ -288,7 +288,7 @@ TEST(ExportCommand, outside_tools_read_the_tap_of_every_damaged_sample_file)
         ASSERT_TRUE(load(SAMPLES + sample));
         for (int k = 0; k < catalogue.file_count; ++k) {
             if (!damaged(image, catalogue, k) ||
-                payload_exportable(image, catalogue, k, EXPORT_AS_TAP, true) != EXPORTABLE)
+                export_verdict(image, catalogue, k, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             SCOPED_TRACE(sample + " #" + std::to_string(k + 1));
             std::string tap = scratch / "damaged.tap";
@@ -296,7 +296,7 @@ TEST(ExportCommand, outside_tools_read_the_tap_of_every_damaged_sample_file)
                                   "--force"});
             EXPECT_EQ(run.status, 1) << run.err;
             const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, k)));
-            expect_tzxlist_reads(tap, export_size(image, catalogue, k, EXPORT_PAYLOAD), program_length(header));
+            expect_tzxlist_reads(tap, export_size(image, catalogue, k, EXPORT_FORM_PAYLOAD), program_length(header));
             EXPECT_EQ(shell_output("listbasic '" + tap + "'; echo \"exit=$?\""), "exit=0\n");  // no program
             ++checked;
         }
@@ -534,13 +534,13 @@ TEST(ExportCommand, a_file_too_big_for_a_tap_goes_out_raw_and_as_payload_only)
     EXPECT_EQ(tzxlist_names(listing), std::vector<std::string>{"small     "}) << listing;
     EXPECT_EQ(count_of(listing, "(PASS)"), 2) << listing;
 
-    for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
-        const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+    for (ExportForm form : {EXPORT_FORM_RAW, EXPORT_FORM_PAYLOAD}) {
+        const char* option = form == EXPORT_FORM_RAW ? "--raw" : "--payload";
         CliRun run = run_cli({"export", "big.mdr", "big", option, option + 2}, scratch.path);
         EXPECT_EQ(run.status, 0) << run.err;
         std::vector<uint8_t> written = read_whole_file(scratch / (option + 2) + "/big");
-        EXPECT_EQ(written.size(), size_t(mode == EXPORT_RAW ? BIG_PAYLOAD + 9 : BIG_PAYLOAD)) << option;
-        EXPECT_EQ(written, export_stream(image, catalogue, 1, mode)) << option;
+        EXPECT_EQ(written.size(), size_t(form == EXPORT_FORM_RAW ? BIG_PAYLOAD + 9 : BIG_PAYLOAD)) << option;
+        EXPECT_EQ(written, export_stream(image, catalogue, 1, form)) << option;
     }
 }
 
@@ -590,8 +590,8 @@ TEST(ExportCommand, a_dash_sends_the_export_to_standard_output)
         {{"-o", "-"}, tap_of({0, 1, 2, 3, 5}),
          "healthy.mdr: skipped #5 \"log       \" is a stream: streams cannot go into a TAP; --raw exports it\n"},
         {{"screen", "names", "--output", "-"}, tap_of({1, 3}), ""},
-        {{"demo", "--payload", "-"}, export_stream(image, catalogue, 0, EXPORT_PAYLOAD), ""},
-        {{"#5", "--raw", "-"}, export_stream(image, catalogue, 4, EXPORT_RAW), ""},
+        {{"demo", "--payload", "-"}, export_stream(image, catalogue, 0, EXPORT_FORM_PAYLOAD), ""},
+        {{"#5", "--raw", "-"}, export_stream(image, catalogue, 4, EXPORT_FORM_RAW), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -642,8 +642,8 @@ TEST(ExportCommand, links_in_the_folder_are_replaced_never_written_through)
     ASSERT_TRUE(load(SAMPLES + "protected.mdr"));
     const std::vector<uint8_t> outside = {1, 2, 3};
     write_whole_file(scratch / "outside", outside);
-    for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
-        const char* option = mode == EXPORT_RAW ? "--raw" : "--payload";
+    for (ExportForm form : {EXPORT_FORM_RAW, EXPORT_FORM_PAYLOAD}) {
+        const char* option = form == EXPORT_FORM_RAW ? "--raw" : "--payload";
         SCOPED_TRACE(option);
         // "bars" leads out of the folder; "scores" leads nowhere yet.
         shell_output("rm -rf '" + scratch / "out" + "' && mkdir '" + scratch / "out" + "' && ln -s ../outside '" +
@@ -656,7 +656,7 @@ TEST(ExportCommand, links_in_the_folder_are_replaced_never_written_through)
         EXPECT_EQ(forced.status, 0) << forced.err;
         for (const auto& [k, path] : written_files(forced.out)) {
             EXPECT_FALSE(is_link(scratch / path)) << path;
-            EXPECT_EQ(read_whole_file(scratch / path), export_stream(image, catalogue, k, mode)) << path;
+            EXPECT_EQ(read_whole_file(scratch / path), export_stream(image, catalogue, k, form)) << path;
         }
         EXPECT_EQ(read_whole_file(scratch / "outside"), outside);
         EXPECT_EQ(folder_names(scratch.path), (std::vector<std::string>{"out", "outside"}));

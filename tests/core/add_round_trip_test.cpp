@@ -42,14 +42,14 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
         // All of a cartridge's TAPs in one call, so that each file goes on from the last.
         std::vector<Bytes> taps;
         for (int e = 0; e < source_catalogue.file_count; ++e) {
-            if (payload_exportable(source, source_catalogue, e, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (export_verdict(source, source_catalogue, e, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             Bytes tap = tap_stream(source, source_catalogue, e);
             // A file missing records, or with a record longer than it says,
             // holds another length than its FileHeader states: its TAP header
             // gives what the data block holds.
             const int stated = file_length(sector_data(sector_at(source, first_sector(source_catalogue, e))));
-            const int payload = export_size(source, source_catalogue, e, EXPORT_PAYLOAD);
+            const int payload = export_size(source, source_catalogue, e, EXPORT_FORM_PAYLOAD);
             if (stated != payload) {
                 EXPECT_EQ(tap[TAP_LENGTH] | tap[TAP_LENGTH + 1] << 8, payload) << e;
                 ++headers_cut;
@@ -74,7 +74,7 @@ TEST(AddRoundTrip, EveryExportableFileComesBackAsTheSameTap)
             const int e = entry_named(copy, copy_catalogue, entries[i].name);
             ASSERT_GE(e, 0);
             EXPECT_FALSE(damaged(copy, copy_catalogue, e));
-            ASSERT_EQ(payload_exportable(copy, copy_catalogue, e, EXPORT_AS_TAP, true), EXPORTABLE);
+            ASSERT_EQ(export_verdict(copy, copy_catalogue, e, EXPORT_FORM_TAP, true), EXPORT_ALLOWED);
             EXPECT_EQ(autostart_normalised(tap_stream(copy, copy_catalogue, e)), autostart_normalised(taps[i]));
             ++files_checked;
         }

@@ -16,7 +16,7 @@ namespace {
 CartridgeImage image;
 Catalogue catalogue;
 
-std::vector<uint8_t> stream(int file, ExportMode mode) { return export_stream(image, catalogue, file, mode); }
+std::vector<uint8_t> stream(int file, ExportForm form) { return export_stream(image, catalogue, file, form); }
 
 // Starts from a prefix of junk so that a byte the export forgets shows.
 std::vector<uint8_t> tap(int file)
@@ -95,10 +95,10 @@ TEST(FileExport, RawAndPayloadAreTheContentsWithAndWithoutTheFileHeader)
         SCOPED_TRACE(c.payload_size);
         std::vector<uint8_t> contents = spectrum_file(3, c.payload_size, 16384, 0, 0);
         cartridge_with(contents);
-        EXPECT_EQ(stream(0, EXPORT_RAW), contents);
-        EXPECT_EQ(stream(0, EXPORT_PAYLOAD), std::vector<uint8_t>(contents.begin() + 9, contents.end()));
-        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_RAW), int(contents.size()));
-        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_RAW), catalogue.entries[0].file_size);
+        EXPECT_EQ(stream(0, EXPORT_FORM_RAW), contents);
+        EXPECT_EQ(stream(0, EXPORT_FORM_PAYLOAD), std::vector<uint8_t>(contents.begin() + 9, contents.end()));
+        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_FORM_RAW), int(contents.size()));
+        EXPECT_EQ(export_size(image, catalogue, 0, EXPORT_FORM_RAW), catalogue.entries[0].file_size);
     }
 }
 
@@ -107,7 +107,7 @@ TEST(FileExport, EmptyEndOfFileRecordAddsNothing)
     format_cartridge(image, 10);
     lay_records(image, 0, "01c", "three", 0);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-    std::vector<uint8_t> raw = stream(0, EXPORT_RAW);
+    std::vector<uint8_t> raw = stream(0, EXPORT_FORM_RAW);
     ASSERT_EQ(raw.size(), 1024u);
     EXPECT_EQ(raw[0], 1);
     EXPECT_EQ(raw[1023], 2);
@@ -118,7 +118,7 @@ TEST(FileExport, EndOfFileRecordLongerThanASectorCountsAs512)
     format_cartridge(image, 10);
     lay_records(image, 0, "0b", "long", 600);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-    EXPECT_EQ(stream(0, EXPORT_RAW).size(), 1024u);
+    EXPECT_EQ(stream(0, EXPORT_FORM_RAW).size(), 1024u);
     EXPECT_EQ(record_data_count(sector_at(image, 1)), 512);
     EXPECT_EQ(record_data_count(sector_at(image, 0)), 512);
 }
@@ -130,9 +130,9 @@ TEST(FileExport, ChainWithoutEndOfFileExportsEveryRecordWhole)
     lay_records(image, 0, "01.d", "gap");
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     ASSERT_EQ(chain_length(catalogue, 0), 2);
-    EXPECT_EQ(stream(0, EXPORT_RAW).size(), 1024u);
-    EXPECT_EQ(stream(0, EXPORT_PAYLOAD).size(), 1015u);
-    EXPECT_EQ(stream(0, EXPORT_PAYLOAD)[0], 1);  // data byte 9 of record 0
+    EXPECT_EQ(stream(0, EXPORT_FORM_RAW).size(), 1024u);
+    EXPECT_EQ(stream(0, EXPORT_FORM_PAYLOAD).size(), 1015u);
+    EXPECT_EQ(stream(0, EXPORT_FORM_PAYLOAD)[0], 1);  // data byte 9 of record 0
 }
 
 TEST(FileExport, StreamRawExportIsItsData)
@@ -141,7 +141,7 @@ TEST(FileExport, StreamRawExportIsItsData)
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = uint8_t('A' + i % 26);
     cartridge_with(text, "log", false);
-    EXPECT_EQ(stream(0, EXPORT_RAW), text);
+    EXPECT_EQ(stream(0, EXPORT_FORM_RAW), text);
 }
 
 TEST(TapExport, WholeImageMatchesAHandBuiltTap)
@@ -335,7 +335,7 @@ TEST(TapExport, a_damaged_files_header_gives_the_bytes_written)
     for (const DamagedFile& d : DAMAGED_FILES) {
         SCOPED_TRACE(d.what);
         lay_damaged_file(d);
-        ASSERT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, true), EXPORTABLE);
+        ASSERT_EQ(export_verdict(image, catalogue, 0, EXPORT_FORM_TAP, true), EXPORT_ALLOWED);
         EXPECT_EQ(damaged(image, catalogue, 0), std::strcmp(d.what, "sound") != 0);
 
         std::vector<uint8_t> t = tap(0);
@@ -351,7 +351,7 @@ TEST(TapExport, a_damaged_files_header_gives_the_bytes_written)
             header_sum ^= t[size_t(i)];
         EXPECT_EQ(t[TAP_HEADER_CHECKSUM], header_sum);
         EXPECT_EQ(t[TAP_DATA_BLOCK_LENGTH] | t[TAP_DATA_BLOCK_LENGTH + 1] << 8, d.written + 2);
-        EXPECT_EQ(std::vector<uint8_t>(t.begin() + TAP_PREFIX_SIZE, t.end() - 1), stream(0, EXPORT_PAYLOAD));
+        EXPECT_EQ(std::vector<uint8_t>(t.begin() + TAP_PREFIX_SIZE, t.end() - 1), stream(0, EXPORT_FORM_PAYLOAD));
 
         // The cut the callers word, as the writer hands it on.
         Handed handed = {{}, -1};
@@ -390,11 +390,11 @@ TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
         } else {
             cartridge_with(contents, "screen");
         }
-        for (ExportMode mode : {EXPORT_RAW, EXPORT_PAYLOAD}) {
+        for (ExportForm form : {EXPORT_FORM_RAW, EXPORT_FORM_PAYLOAD}) {
             Handed handed = {{}, -1};
-            int count = put_export_blocks(image, catalogue, 0, mode, {hand, &handed});
-            EXPECT_EQ(joined(handed), stream(0, mode));
-            EXPECT_EQ(count, int(stream(0, mode).size()));
+            int count = put_export_blocks(image, catalogue, 0, form, {hand, &handed});
+            EXPECT_EQ(joined(handed), stream(0, form));
+            EXPECT_EQ(count, int(stream(0, form).size()));
             EXPECT_EQ(int(handed.pieces.size()), c.pieces);
         }
         Handed tap_pieces = {{}, -1};
@@ -410,7 +410,7 @@ TEST(ExportSink, blocks_and_tap_image_are_the_streams_piece_by_piece)
             EXPECT_EQ(int(refused.pieces.size()), refuse_at + 1);
         }
         Handed refused = {{}, 1};
-        EXPECT_EQ(put_export_blocks(image, catalogue, 0, EXPORT_RAW, {hand, &refused}), -1);
+        EXPECT_EQ(put_export_blocks(image, catalogue, 0, EXPORT_FORM_RAW, {hand, &refused}), -1);
         EXPECT_EQ(refused.pieces.size(), 2u);
     }
 }
@@ -432,9 +432,9 @@ TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its
     uint8_t contents[1100] = {};
     struct Case { const char* name; bool is_file; int size; bool has_header; ExportVerdict verdict; };
     const Case cases[] = {
-        {"nine", true, 9, true, EXPORT_NOTHING_AFTER_HEADER}, {"ten", true, 10, true, EXPORTABLE},
+        {"nine", true, 9, true, EXPORT_NOTHING_AFTER_HEADER}, {"ten", true, 10, true, EXPORT_ALLOWED},
         {"empty", true, 0, false, EXPORT_NO_FILE_HEADER},     {"stream", false, 600, false, EXPORT_STREAM},
-        {"long", true, 1100, true, EXPORTABLE},               {"one", true, 1, false, EXPORT_NO_FILE_HEADER},
+        {"long", true, 1100, true, EXPORT_ALLOWED},               {"one", true, 1, false, EXPORT_NO_FILE_HEADER},
         {"eight", true, 8, false, EXPORT_NO_FILE_HEADER},
     };
     const int case_count = int(sizeof cases / sizeof cases[0]);
@@ -451,17 +451,17 @@ TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its
         SCOPED_TRACE(cases[k].name);
         EXPECT_EQ(catalogue.entries[k].file_size, cases[k].size);
         EXPECT_EQ(has_file_header(image, catalogue, k), cases[k].has_header);
-        for (ExportForm form : {EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
-            EXPECT_EQ(payload_exportable(image, catalogue, k, form, false), cases[k].verdict) << form;
-        EXPECT_EQ(payload_exportable(image, catalogue, k, EXPORT_AS_RAW, false), EXPORTABLE);
+        for (ExportForm form : {EXPORT_FORM_PAYLOAD, EXPORT_FORM_TAP})
+            EXPECT_EQ(export_verdict(image, catalogue, k, form, false), cases[k].verdict) << form;
+        EXPECT_EQ(export_verdict(image, catalogue, k, EXPORT_FORM_RAW, false), EXPORT_ALLOWED);
     }
     EXPECT_GT(catalogue.entries[case_count].file_size, 9);
     EXPECT_FALSE(has_file_header(image, catalogue, case_count));
-    EXPECT_EQ(payload_exportable(image, catalogue, case_count, EXPORT_AS_TAP, true), EXPORT_NO_FILE_HEADER);
+    EXPECT_EQ(export_verdict(image, catalogue, case_count, EXPORT_FORM_TAP, true), EXPORT_NO_FILE_HEADER);
     for (int file : {-1, case_count + 1}) {  // no entry at all
         EXPECT_FALSE(has_file_header(image, catalogue, file)) << file;
-        for (ExportForm form : {EXPORT_AS_RAW, EXPORT_AS_PAYLOAD, EXPORT_AS_TAP})
-            EXPECT_EQ(payload_exportable(image, catalogue, file, form, true), EXPORT_NO_ENTRY) << file;
+        for (ExportForm form : {EXPORT_FORM_RAW, EXPORT_FORM_PAYLOAD, EXPORT_FORM_TAP})
+            EXPECT_EQ(export_verdict(image, catalogue, file, form, true), EXPORT_NO_ENTRY) << file;
     }
 }
 
@@ -469,7 +469,7 @@ TEST(ExportVerdict, payload_and_tap_need_a_file_from_record_0_with_more_than_its
 TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_only)
 {
     struct Case { int payload; ExportVerdict tap; };
-    const Case cases[] = {{65533, EXPORTABLE}, {65534, EXPORT_TOO_BIG_FOR_TAP}, {BIG_PAYLOAD, EXPORT_TOO_BIG_FOR_TAP}};
+    const Case cases[] = {{65533, EXPORT_ALLOWED}, {65534, EXPORT_TOO_BIG_FOR_TAP}, {BIG_PAYLOAD, EXPORT_TOO_BIG_FOR_TAP}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
         std::vector<uint8_t> contents = spectrum_file(3, c.payload, 32768, 0, 0);
@@ -479,10 +479,10 @@ TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_onl
             sectors[i] = i;
         write_file(image, sectors, "big", true, contents.data(), int(contents.size()));
         ASSERT_TRUE(build_catalogue_tables(image, catalogue));
-        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, false), c.tap);
-        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_PAYLOAD, false), EXPORTABLE);
-        EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_RAW, false), EXPORTABLE);
-        if (c.tap == EXPORTABLE) {  // the largest TAP there is: a block length of 0xFFFF
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_FORM_TAP, false), c.tap);
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_FORM_PAYLOAD, false), EXPORT_ALLOWED);
+        EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_FORM_RAW, false), EXPORT_ALLOWED);
+        if (c.tap == EXPORT_ALLOWED) {  // the largest TAP there is: a block length of 0xFFFF
             EXPECT_EQ(tap(0).size(), size_t(24 + c.payload + 1));
         }
     }
@@ -490,9 +490,9 @@ TEST(ExportVerdict, a_payload_beyond_a_tap_block_goes_out_raw_and_as_payload_onl
     build_file_too_big_for_tap(image);
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     ASSERT_EQ(catalogue.file_count, 2);
-    EXPECT_EQ(payload_exportable(image, catalogue, 0, EXPORT_AS_TAP, false), EXPORTABLE);
-    EXPECT_EQ(payload_exportable(image, catalogue, 1, EXPORT_AS_TAP, false), EXPORT_TOO_BIG_FOR_TAP);
-    EXPECT_EQ(export_size(image, catalogue, 1, EXPORT_PAYLOAD), BIG_PAYLOAD);
+    EXPECT_EQ(export_verdict(image, catalogue, 0, EXPORT_FORM_TAP, false), EXPORT_ALLOWED);
+    EXPECT_EQ(export_verdict(image, catalogue, 1, EXPORT_FORM_TAP, false), EXPORT_TOO_BIG_FOR_TAP);
+    EXPECT_EQ(export_size(image, catalogue, 1, EXPORT_FORM_PAYLOAD), BIG_PAYLOAD);
 }
 
 // Damage is the last reason, the one --damaged overrules: a damaged stream is still a stream.
@@ -506,14 +506,14 @@ TEST(ExportVerdict, damage_comes_after_every_other_reason)
     ASSERT_EQ(catalogue.file_count, 3);
     struct Case { int file; ExportForm form; bool damaged_too; ExportVerdict verdict; };
     const Case cases[] = {
-        {0, EXPORT_AS_TAP, false, EXPORT_DAMAGED},        {0, EXPORT_AS_TAP, true, EXPORTABLE},
-        {0, EXPORT_AS_PAYLOAD, false, EXPORT_DAMAGED},    {0, EXPORT_AS_RAW, false, EXPORT_DAMAGED},
-        {0, EXPORT_AS_RAW, true, EXPORTABLE},             {1, EXPORT_AS_TAP, false, EXPORT_STREAM},
-        {1, EXPORT_AS_RAW, false, EXPORT_DAMAGED},        {2, EXPORT_AS_PAYLOAD, false, EXPORT_NO_FILE_HEADER},
+        {0, EXPORT_FORM_TAP, false, EXPORT_DAMAGED},        {0, EXPORT_FORM_TAP, true, EXPORT_ALLOWED},
+        {0, EXPORT_FORM_PAYLOAD, false, EXPORT_DAMAGED},    {0, EXPORT_FORM_RAW, false, EXPORT_DAMAGED},
+        {0, EXPORT_FORM_RAW, true, EXPORT_ALLOWED},             {1, EXPORT_FORM_TAP, false, EXPORT_STREAM},
+        {1, EXPORT_FORM_RAW, false, EXPORT_DAMAGED},        {2, EXPORT_FORM_PAYLOAD, false, EXPORT_NO_FILE_HEADER},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(damaged(image, catalogue, c.file)) << c.file;
-        EXPECT_EQ(payload_exportable(image, catalogue, c.file, c.form, c.damaged_too), c.verdict)
+        EXPECT_EQ(export_verdict(image, catalogue, c.file, c.form, c.damaged_too), c.verdict)
             << c.file << " form " << c.form << (c.damaged_too ? " damaged too" : "");
     }
 }

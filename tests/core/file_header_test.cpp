@@ -1,5 +1,5 @@
 // The autostart rule of a program and an array's variable letter; which
-// entries carry a FileHeader is tested with payload_exportable (export_test.cpp).
+// entries carry a FileHeader is tested with export_verdict (export_test.cpp).
 #include <gtest/gtest.h>
 #include "image/file_header.h"
 

@@ -57,10 +57,10 @@ TEST(FileView, bytes_files_by_length)
         FileViewKind kind;
     };
     const Case CASES[] = {
-        {SCREEN_FILE_SIZE, 16384, VIEW_SCREEN},  {SCREEN_FILE_SIZE, 32768, VIEW_SCREEN},
-        {SCREEN_BITMAP_SIZE, 0, VIEW_SCREEN},    {SCREEN_BITMAP_SIZE, 50000, VIEW_SCREEN},
-        {SCREEN_FILE_SIZE + 1, 16384, VIEW_CODE}, {SCREEN_FILE_SIZE - 1, 16384, VIEW_CODE},
-        {SCREEN_BITMAP_SIZE + 1, 16384, VIEW_CODE}, {1, 16384, VIEW_CODE},
+        {SCREEN_FILE_SIZE, 16384, FILE_VIEW_SCREEN},  {SCREEN_FILE_SIZE, 32768, FILE_VIEW_SCREEN},
+        {SCREEN_BITMAP_SIZE, 0, FILE_VIEW_SCREEN},    {SCREEN_BITMAP_SIZE, 50000, FILE_VIEW_SCREEN},
+        {SCREEN_FILE_SIZE + 1, 16384, FILE_VIEW_CODE}, {SCREEN_FILE_SIZE - 1, 16384, FILE_VIEW_CODE},
+        {SCREEN_BITMAP_SIZE + 1, 16384, FILE_VIEW_CODE}, {1, 16384, FILE_VIEW_CODE},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.start) + "," + std::to_string(c.length));
@@ -71,7 +71,7 @@ TEST(FileView, bytes_files_by_length)
         EXPECT_EQ(view.bytes, payload);
         EXPECT_EQ(view.address, c.start);
         EXPECT_EQ(view.stop, "");
-        if (c.kind == VIEW_SCREEN) {
+        if (c.kind == FILE_VIEW_SCREEN) {
             std::vector<uint32_t> pixels;
             draw_screen(payload.data(), c.length, c.length, pixels);
             EXPECT_EQ(view.pixels, pixels);
@@ -106,7 +106,7 @@ TEST(FileView, hex_dumps_any_entry_from_its_address)
         SCOPED_TRACE(std::to_string(c.type) + (c.is_file ? " file" : " stream"));
         cartridge_with(spectrum_file_contents(c.type, 23755, counting(100)), c.is_file);
         const FileView view = view_file(image, catalogue, 0, true);
-        EXPECT_EQ(view.kind, VIEW_CODE);
+        EXPECT_EQ(view.kind, FILE_VIEW_CODE);
         EXPECT_EQ(view.address, c.address);
         EXPECT_EQ(view.dump_column, c.column);
         ASSERT_FALSE(view.lines.empty());
@@ -128,7 +128,7 @@ TEST(FileView, the_sample_screens)
         const int entry = entry_named(CARTRIDGES[i][1]);
         ASSERT_GE(entry, 0);
         const FileView view = view_file(image, catalogue, entry, false);
-        EXPECT_EQ(view.kind, VIEW_SCREEN);
+        EXPECT_EQ(view.kind, FILE_VIEW_SCREEN);
         EXPECT_EQ(view.stop, "");
         EXPECT_EQ(view.address, 16384u);
         ASSERT_EQ(view.bytes.size(), size_t(SCREEN_FILE_SIZE));
@@ -136,7 +136,7 @@ TEST(FileView, the_sample_screens)
                                   "Bytes 16384,6912: a screen of 256 x 192 pixels in 32 x 24 colour cells"});
         pixels[i] = view.pixels;
         const FileView hex = view_file(image, catalogue, entry, true);
-        EXPECT_EQ(hex.kind, VIEW_CODE);
+        EXPECT_EQ(hex.kind, FILE_VIEW_CODE);
         EXPECT_EQ(hex.lines.size(), 432u);
         EXPECT_EQ(hex.lines[0].substr(0, 6), "4000  ");
         EXPECT_EQ(hex.lines[431].substr(0, 6), "5AF0  ");
@@ -154,7 +154,7 @@ TEST(FileView, a_damaged_screen_is_drawn_as_far_as_it_goes)
     sector_at(image, chain_sector(catalogue, 0, 5))[DATA + 7] ^= 0x40;
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     const FileView view = view_file(image, catalogue, 0, false);
-    EXPECT_EQ(view.kind, VIEW_SCREEN);
+    EXPECT_EQ(view.kind, FILE_VIEW_SCREEN);
     const int shown = 5 * SECTOR_DATA_SIZE - FILE_HEADER_SIZE;
     EXPECT_EQ(view.bytes, std::vector<uint8_t>(payload.begin(), payload.begin() + shown));
     EXPECT_EQ(view.stop, "stops after 2560 bytes: record 5 on bad sector 11; the screen stops after 2551 of its "
@@ -184,7 +184,7 @@ TEST(FileView, every_entry_of_every_cartridge_and_of_spoiled_reads)
                     const FileView view = view_file(image, catalogue, k, hex);
                     EXPECT_LE(view.bytes.size(), size_t(catalogue.entries[k].file_size));
                     EXPECT_TRUE(!damaged(image, catalogue, k) || !view.stop.empty());
-                    EXPECT_EQ(view.pixels.size(), view.kind == VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u);
+                    EXPECT_EQ(view.pixels.size(), view.kind == FILE_VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u);
                     EXPECT_TRUE(!hex || view.lines.size() == (view.bytes.size() + 15) / 16);
                 }
             }
@@ -197,14 +197,14 @@ TEST(FileView, without_a_file_header_the_bytes_are_dumped)
 {
     cartridge_with({3, 0x00, 0x1B, 0x00, 0x40});
     FileView view = view_file(image, catalogue, 0, false);
-    EXPECT_EQ(view.kind, VIEW_CODE);
+    EXPECT_EQ(view.kind, FILE_VIEW_CODE);
     EXPECT_EQ(view.lines, std::vector<SpectrumText>{"0000  03 00 1B 00 40                                   ....@"});
 
     cartridge_with(spectrum_file_contents(3, 16384, counting(SCREEN_FILE_SIZE)));
     sector_at(image, first_sector(catalogue, 0))[DATA_CHECKSUM] ^= 1;
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     view = view_file(image, catalogue, 0, false);
-    EXPECT_EQ(view.kind, VIEW_CODE);
+    EXPECT_EQ(view.kind, FILE_VIEW_CODE);
     EXPECT_TRUE(view.lines.empty());
     EXPECT_EQ(view.stop, "shows nothing: record 0 on bad sector 1");
 }
@@ -224,13 +224,13 @@ TEST(FileView, programs_arrays_and_streams_get_their_views)
         FileViewKind kind;
         std::vector<SpectrumText> lines;
     } cases[] = {
-        {spectrum_file_contents(0, 23813, program, uint16_t(program_length), 10), true, VIEW_PROGRAM,
+        {spectrum_file_contents(0, 23813, program, uint16_t(program_length), 10), true, FILE_VIEW_PROGRAM,
          {"   10 PRINT a", "a=7", "Autostart: line 10"}},
-        {spectrum_file_contents(1, 0x9300, numbers), true, VIEW_NUMBER_ARRAY, {"DIM s(2)", "s(1)=1", "s(2)=-1"}},
-        {spectrum_file_contents(2, 0xD400, characters), true, VIEW_CHARACTER_ARRAY,
+        {spectrum_file_contents(1, 0x9300, numbers), true, FILE_VIEW_NUMBER_ARRAY, {"DIM s(2)", "s(1)=1", "s(2)=-1"}},
+        {spectrum_file_contents(2, 0xD400, characters), true, FILE_VIEW_CHARACTER_ARRAY,
          {"DIM t$(2,2)", "t$(1)=\"ab\"", "t$(2)=\"\x60\x7F\""}},
         // ENTER leaves the ROM's spacing flag alone: "i" still calls for a space before PRINT.
-        {{'h', 'i', 0x0D, 0xF5, 0x0D}, false, VIEW_STREAM, {"hi", " PRINT "}},
+        {{'h', 'i', 0x0D, 0xF5, 0x0D}, false, FILE_VIEW_STREAM, {"hi", " PRINT "}},
     };
     for (const Case& c : cases) {
         cartridge_with(c.contents, c.is_file);
@@ -239,7 +239,7 @@ TEST(FileView, programs_arrays_and_streams_get_their_views)
         EXPECT_EQ(view.lines, c.lines);
         EXPECT_EQ(view.stop, "");
     }
-    EXPECT_EQ(view_file(image, catalogue, 0, true).kind, VIEW_CODE);  // --hex: any entry as a dump
+    EXPECT_EQ(view_file(image, catalogue, 0, true).kind, FILE_VIEW_CODE);  // --hex: any entry as a dump
 }
 
 // A program whose record 1 is on a bad sector: the lines of record 0, the
@@ -255,7 +255,7 @@ TEST(FileView, a_damaged_program_is_listed_as_far_as_it_goes)
     sector_at(image, chain_sector(catalogue, 0, 1))[DATA + 7] ^= 0x40;
     ASSERT_TRUE(build_catalogue_tables(image, catalogue));
     const FileView view = view_file(image, catalogue, 0, false);
-    EXPECT_EQ(view.kind, VIEW_PROGRAM);
+    EXPECT_EQ(view.kind, FILE_VIEW_PROGRAM);
     // 503 bytes after the FileHeader: 16 lines of 31, then 7 of line 170.
     ASSERT_EQ(view.program.lines.size(), 17u);
     EXPECT_EQ(view.lines[16], "  170 REM xx");

@@ -251,13 +251,13 @@ void check_entry_views(int k)
         const FileView view = view_file(image, catalogue, k, hex);
         require(view.bytes.size() <= size_t(catalogue.entries[k].file_size), "a view's bytes are the entry's");
         require(!damaged(image, catalogue, k) || !view.stop.empty(), "a damaged entry's view says where it stops");
-        require(view.pixels.size() == (view.kind == VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u),
+        require(view.pixels.size() == (view.kind == FILE_VIEW_SCREEN ? size_t(SCREEN_WIDTH * SCREEN_HEIGHT) : 0u),
                 "a screen has its pixels, any other view none");
-        if (view.kind == VIEW_CODE)
+        if (view.kind == FILE_VIEW_CODE)
             require(view.lines.size() == (view.bytes.size() + 15) / 16, "a hex dump has a row for every 16 bytes");
         // A code entry's own view is its hex dump: asking for that again
         // would only run the costliest view twice.
-        if (view.kind == VIEW_CODE)
+        if (view.kind == FILE_VIEW_CODE)
             break;
         require(!hex, "the hex view is a hex dump");
     }

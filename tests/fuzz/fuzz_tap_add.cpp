@@ -95,7 +95,7 @@ void check_files_held()
         require(entry_named(image, catalogue, f.name, e) < 0, "an added file's name is its entry's alone");
         require(!damaged(image, catalogue, e) && file_kind_is_file(image, catalogue, e), "an added file is whole");
         require(catalogue.entries[e].file_size == FILE_HEADER_SIZE + f.length, "an added file's size");
-        require((payload_exportable(image, catalogue, e, EXPORT_AS_TAP, true) == EXPORTABLE) == (f.length > 0), "an added file with a payload exports");
+        require((export_verdict(image, catalogue, e, EXPORT_FORM_TAP, true) == EXPORT_ALLOWED) == (f.length > 0), "an added file with a payload exports");
         if (f.length == 0)
             continue;
         const std::vector<uint8_t> tap = tap_stream(image, catalogue, e);
@@ -140,7 +140,7 @@ void write_tap_seeds(const std::string& dir)
         const std::string stem = "tap-" + std::to_string(k) + "-";
         std::vector<uint8_t> all(control, control + CONTROL_SIZE);
         for (int e = 0; e < c.file_count; ++e) {
-            if (payload_exportable(cartridge, c, e, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (export_verdict(cartridge, c, e, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             const std::vector<uint8_t> tap = tap_stream(cartridge, c, e);
             std::vector<uint8_t> seed(control, control + CONTROL_SIZE);

@@ -114,7 +114,7 @@ void write_tape_seeds(const std::string& dir)
             continue;
         std::vector<uint8_t> all;
         for (int e = 0; e < c.file_count && all.size() < 65536; ++e)
-            if (payload_exportable(cartridge, c, e, EXPORT_AS_TAP, true) == EXPORTABLE) {
+            if (export_verdict(cartridge, c, e, EXPORT_FORM_TAP, true) == EXPORT_ALLOWED) {
                 const std::vector<uint8_t> tap = tap_stream(cartridge, c, e);
                 all.insert(all.end(), tap.begin(), tap.end());
             }

@@ -151,6 +151,44 @@ TEST(DescribeSector, a_free_sector_has_no_type_or_data_length_and_keeps_the_leng
     }
 }
 
+// A free record's data is never checked (an erase leaves old data behind):
+// the map and check count a free sector with a failing data checksum as
+// sound, and the panel agrees: a note, no red. A file's record is checked.
+TEST(DescribeSector, a_free_sectors_data_checksum_is_noted_as_not_checked_and_never_flagged)
+{
+    struct Case {
+        const char* what;
+        bool free;
+        uint8_t stored;  // the data checksum byte
+        const char* line;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"free, stale data under a checksum that fails", true, 255, "Data checksum: 255 (not checked)", false},
+        {"free, a checksum that holds", true, 0, "Data checksum: 0 (not checked)", false},
+        {"a file's record whose checksum fails", false, 255, "Data checksum: 255", true},
+    };
+    Catalogue catalogue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        format_cartridge(image, 2, "CART");
+        if (!c.free)
+            write_record(image, 0, "prog", RECORD_FLAG_FILE | RECORD_FLAG_EOF, 0, 200);
+        uint8_t* s = sector_at(image, 0);
+        std::memset(s + DATA, 0, SECTOR_DATA_SIZE);
+        s[DATA_CHECKSUM] = c.stored;  // 255 never holds: a sum modulo 255
+        build_catalogue_tables(image, catalogue);
+        ASSERT_EQ((catalogue.sector_status[0] & SECTOR_FREE) != 0, c.free);
+        ASSERT_EQ(sector_sound(s), c.free);
+        SectorDetails d;
+        init_sector_details(d);
+        PanelFlags flags = {false, false, !c.bad, false};
+        describe_image_sector(image, catalogue, 0, d, flags);
+        EXPECT_STREQ(d.data_checksum_line.text, c.line);
+        EXPECT_EQ(flags.data_checksum_bad, c.bad);
+    }
+}
+
 TEST(DescribeSector, a_line_reused_for_a_shorter_number_keeps_no_old_digits)
 {
     SectorDetails d;

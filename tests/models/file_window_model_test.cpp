@@ -56,7 +56,7 @@ FileView view_of(FileViewKind kind, int lines, size_t length)
     FileView view = {};
     view.kind = kind;
     view.lines.assign(size_t(lines), SpectrumText(length, 'x'));
-    if (kind == VIEW_SCREEN)
+    if (kind == FILE_VIEW_SCREEN)
         view.pixels.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     return view;
 }
@@ -149,7 +149,7 @@ TEST(FileWindowLayout, a_screen_is_drawn_twice_its_size_and_three_times_from_144
         int scale;
     } cases[] = {{96, 2}, {120, 2}, {144, 3}, {192, 3}};
     for (auto c : cases) {
-        FileView view = view_of(VIEW_SCREEN, 1, 20);
+        FileView view = view_of(FILE_VIEW_SCREEN, 1, 20);
         FileWindowLayout layout = file_window_layout(view, cells_of(view.lines), metrics_at(c.dpi, 2000, 2000));
         EXPECT_EQ(layout.picture_scale, c.scale) << c.dpi;
         EXPECT_EQ(layout.picture.right - layout.picture.left, SCREEN_WIDTH * c.scale) << c.dpi;
@@ -170,7 +170,7 @@ TEST(FileWindowLayout, a_screen_too_big_for_the_work_area_is_drawn_smaller)
         {96, 600, 300, 1},     // even 1 x leaves little: never below 1
     };
     for (auto c : cases) {
-        FileView view = view_of(VIEW_SCREEN, 1, 20);
+        FileView view = view_of(FILE_VIEW_SCREEN, 1, 20);
         FileWindowLayout layout = file_window_layout(view, cells_of(view.lines), metrics_at(c.dpi, c.width, c.height));
         EXPECT_EQ(layout.picture_scale, c.scale) << c.dpi << " dpi in " << c.width << "x" << c.height;
     }
@@ -192,7 +192,7 @@ TEST(FileWindowLayout, the_text_grows_with_its_rows_then_scrolls)
         {"an empty view keeps one row", 0, 0, MIN_COLUMNS, 1},
     };
     for (auto c : cases) {
-        FileView view = view_of(VIEW_PROGRAM, c.lines, c.length);
+        FileView view = view_of(FILE_VIEW_PROGRAM, c.lines, c.length);
         FileWindowMetrics m = metrics_at(96);
         FileWindowLayout layout = file_window_layout(view, cells_of(view.lines), m);
         EXPECT_EQ(layout.columns, c.columns) << c.what;
@@ -211,7 +211,7 @@ TEST(FileWindowLayout, every_part_fits_inside_the_work_area)
         FileViewKind kind;
         int lines;
         size_t length;
-    } views[] = {{VIEW_PROGRAM, 500, 40}, {VIEW_SCREEN, 2, 30}, {VIEW_CODE, 400, 70}, {VIEW_STREAM, 5, 300}};
+    } views[] = {{FILE_VIEW_PROGRAM, 500, 40}, {FILE_VIEW_SCREEN, 2, 30}, {FILE_VIEW_CODE, 400, 70}, {FILE_VIEW_STREAM, 5, 300}};
     struct {
         int dpi, width, height;
     } screens[] = {{96, 1272, 960}, {144, 1272, 960}, {96, 1016, 700}, {144, 1016, 700}, {144, 632, 440}};

@@ -19,7 +19,7 @@ constexpr int VIEW_LENGTHS[] = {14, 15, 512, 513};
 
 // Header-sized views start at the record header, so that no test can confuse a view
 // index with a sector offset.
-HexGridState grid_state(int view_length, int cursor, EditMode mode, int rows_per_page = 20, int char_width = 8)
+HexGridState grid_state(int view_length, int cursor, GridMode mode, int rows_per_page = 20, int char_width = 8)
 {
     HexGridState g;
     g.view_start = view_length > 15 ? DATA : RECORD_FLAG;
@@ -53,10 +53,10 @@ struct KeyCase {
     int view_length;
     int rows_per_page;
     int cursor;
-    EditMode mode;
+    GridMode mode;
     int key;
     int cursor_after;
-    EditMode mode_after;
+    GridMode mode_after;
     GridKeyEffect effect;
 };
 
@@ -79,32 +79,32 @@ void run_key_cases(const KeyCase* cases, size_t count)
 TEST(GridKeys, arrows_at_their_edges_do_nothing_at_all)
 {
     const KeyCase cases[] = {
-        {"Left on byte 0", 513, 20, 0, EDIT_HIGH_NIBBLE, GRID_KEY_LEFT, 0, EDIT_HIGH_NIBBLE, GRID_KEY_NO_EFFECT},
-        {"Left on byte 0 keeps EDIT_LOW_NIBBLE", 14, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_LEFT, 0, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Left on byte 0 of 512", 512, 20, 0, EDIT_CHARACTER, GRID_KEY_LEFT, 0, EDIT_CHARACTER, GRID_KEY_NO_EFFECT},
-        {"Up from the first row's last byte", 513, 20, 15, EDIT_LOW_NIBBLE, GRID_KEY_UP, 15, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Up does not go to byte 0 from the first row", 15, 20, 14, EDIT_LOW_NIBBLE, GRID_KEY_UP, 14,
-         EDIT_LOW_NIBBLE, GRID_KEY_NO_EFFECT},
-        {"Up on byte 0", 512, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_UP, 0, EDIT_LOW_NIBBLE, GRID_KEY_NO_EFFECT},
-        {"Right on the last of 14", 14, 20, 13, EDIT_LOW_NIBBLE, GRID_KEY_RIGHT, 13, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Right on the last of 15", 15, 20, 14, EDIT_HIGH_NIBBLE, GRID_KEY_RIGHT, 14, EDIT_HIGH_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Right on the last of 512", 512, 20, 511, EDIT_LOW_NIBBLE, GRID_KEY_RIGHT, 511, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Right on the last of 513", 513, 20, 512, EDIT_CHARACTER, GRID_KEY_RIGHT, 512, EDIT_CHARACTER,
-         GRID_KEY_NO_EFFECT},
-        {"Down in a one-row view", 14, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 0, EDIT_LOW_NIBBLE, GRID_KEY_NO_EFFECT},
-        {"Down does not go to the last byte", 15, 20, 1, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 1, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Down from 497 of 513", 513, 20, 497, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 497, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Down from 496 of 512", 512, 20, 496, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 496, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
-        {"Down on the last row of 513", 513, 20, 512, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 512, EDIT_LOW_NIBBLE,
-         GRID_KEY_NO_EFFECT},
+        {"Left on byte 0", 513, 20, 0, GRID_MODE_HIGH_NIBBLE, GRID_KEY_LEFT, 0, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_NONE},
+        {"Left on byte 0 keeps GRID_MODE_LOW_NIBBLE", 14, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_LEFT, 0, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Left on byte 0 of 512", 512, 20, 0, GRID_MODE_CHARACTER, GRID_KEY_LEFT, 0, GRID_MODE_CHARACTER, KEY_EFFECT_NONE},
+        {"Up from the first row's last byte", 513, 20, 15, GRID_MODE_LOW_NIBBLE, GRID_KEY_UP, 15, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Up does not go to byte 0 from the first row", 15, 20, 14, GRID_MODE_LOW_NIBBLE, GRID_KEY_UP, 14,
+         GRID_MODE_LOW_NIBBLE, KEY_EFFECT_NONE},
+        {"Up on byte 0", 512, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_UP, 0, GRID_MODE_LOW_NIBBLE, KEY_EFFECT_NONE},
+        {"Right on the last of 14", 14, 20, 13, GRID_MODE_LOW_NIBBLE, GRID_KEY_RIGHT, 13, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Right on the last of 15", 15, 20, 14, GRID_MODE_HIGH_NIBBLE, GRID_KEY_RIGHT, 14, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Right on the last of 512", 512, 20, 511, GRID_MODE_LOW_NIBBLE, GRID_KEY_RIGHT, 511, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Right on the last of 513", 513, 20, 512, GRID_MODE_CHARACTER, GRID_KEY_RIGHT, 512, GRID_MODE_CHARACTER,
+         KEY_EFFECT_NONE},
+        {"Down in a one-row view", 14, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 0, GRID_MODE_LOW_NIBBLE, KEY_EFFECT_NONE},
+        {"Down does not go to the last byte", 15, 20, 1, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 1, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Down from 497 of 513", 513, 20, 497, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 497, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Down from 496 of 512", 512, 20, 496, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 496, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
+        {"Down on the last row of 513", 513, 20, 512, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 512, GRID_MODE_LOW_NIBBLE,
+         KEY_EFFECT_NONE},
     };
     run_key_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -112,20 +112,20 @@ TEST(GridKeys, arrows_at_their_edges_do_nothing_at_all)
 TEST(GridKeys, arrows_inside_the_view_move_and_reset_only_a_hex_mode)
 {
     const KeyCase cases[] = {
-        {"Left from 1", 513, 20, 1, EDIT_LOW_NIBBLE, GRID_KEY_LEFT, 0, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Left across rows", 512, 20, 16, EDIT_HIGH_NIBBLE, GRID_KEY_LEFT, 15, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Right onto the last of 14", 14, 20, 12, EDIT_LOW_NIBBLE, GRID_KEY_RIGHT, 13, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Right onto the checksum byte of 15", 15, 20, 13, EDIT_HIGH_NIBBLE, GRID_KEY_RIGHT, 14, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Right keeps EDIT_READ_ONLY", 14, 20, 0, EDIT_READ_ONLY, GRID_KEY_RIGHT, 1, EDIT_READ_ONLY,
-         GRID_KEY_MOVED},
-        {"Up from 16", 512, 20, 16, EDIT_LOW_NIBBLE, GRID_KEY_UP, 0, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Up from the last row of 513", 513, 20, 512, EDIT_CHARACTER, GRID_KEY_UP, 496, EDIT_CHARACTER,
-         GRID_KEY_MOVED},
-        {"Down from 496 of 513", 513, 20, 496, EDIT_LOW_NIBBLE, GRID_KEY_DOWN, 512, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Down from 495 of 512", 512, 20, 495, EDIT_READ_ONLY, GRID_KEY_DOWN, 511, EDIT_READ_ONLY, GRID_KEY_MOVED},
+        {"Left from 1", 513, 20, 1, GRID_MODE_LOW_NIBBLE, GRID_KEY_LEFT, 0, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Left across rows", 512, 20, 16, GRID_MODE_HIGH_NIBBLE, GRID_KEY_LEFT, 15, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Right onto the last of 14", 14, 20, 12, GRID_MODE_LOW_NIBBLE, GRID_KEY_RIGHT, 13, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Right onto the checksum byte of 15", 15, 20, 13, GRID_MODE_HIGH_NIBBLE, GRID_KEY_RIGHT, 14, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Right keeps GRID_MODE_READ_ONLY", 14, 20, 0, GRID_MODE_READ_ONLY, GRID_KEY_RIGHT, 1, GRID_MODE_READ_ONLY,
+         KEY_EFFECT_MOVED},
+        {"Up from 16", 512, 20, 16, GRID_MODE_LOW_NIBBLE, GRID_KEY_UP, 0, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Up from the last row of 513", 513, 20, 512, GRID_MODE_CHARACTER, GRID_KEY_UP, 496, GRID_MODE_CHARACTER,
+         KEY_EFFECT_MOVED},
+        {"Down from 496 of 513", 513, 20, 496, GRID_MODE_LOW_NIBBLE, GRID_KEY_DOWN, 512, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Down from 495 of 512", 512, 20, 495, GRID_MODE_READ_ONLY, GRID_KEY_DOWN, 511, GRID_MODE_READ_ONLY, KEY_EFFECT_MOVED},
     };
     run_key_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -133,38 +133,38 @@ TEST(GridKeys, arrows_inside_the_view_move_and_reset_only_a_hex_mode)
 TEST(GridKeys, page_home_and_end_always_complete_their_move)
 {
     const KeyCase cases[] = {
-        {"Page Down by one page", 513, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 320, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Down onto the last byte exactly", 513, 20, 192, EDIT_HIGH_NIBBLE, GRID_KEY_PAGE_DOWN, 512,
-         EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Page Down one past the end of 513", 513, 20, 193, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 512,
-         EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Page Down just past the end of 512", 512, 20, 192, EDIT_CHARACTER, GRID_KEY_PAGE_DOWN, 511,
-         EDIT_CHARACTER, GRID_KEY_MOVED},
-        {"Page Down in a header view", 14, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 13, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Down on the last byte", 15, 20, 14, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 14, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Down with one row per page", 512, 1, 5, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 21, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Down with no whole row per page", 512, 0, 5, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 5,
-         EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Page Up by one page", 513, 20, 512, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_UP, 192, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Up onto byte 0 exactly", 513, 20, 320, EDIT_HIGH_NIBBLE, GRID_KEY_PAGE_UP, 0, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Up one before byte 0", 513, 20, 319, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_UP, 0, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
-        {"Page Up on byte 0", 14, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_PAGE_UP, 0, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"Page Up with a page as long as the view", 512, 32, 511, EDIT_READ_ONLY, GRID_KEY_PAGE_UP, 0,
-         EDIT_READ_ONLY, GRID_KEY_MOVED},
-        {"Home", 513, 20, 300, EDIT_CHARACTER, GRID_KEY_HOME, 0, EDIT_CHARACTER, GRID_KEY_MOVED},
-        {"Home on byte 0", 15, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_HOME, 0, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"End of 14", 14, 20, 0, EDIT_HIGH_NIBBLE, GRID_KEY_END, 13, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"End of 15", 15, 20, 3, EDIT_READ_ONLY, GRID_KEY_END, 14, EDIT_READ_ONLY, GRID_KEY_MOVED},
-        {"End of 513", 513, 20, 0, EDIT_LOW_NIBBLE, GRID_KEY_END, 512, EDIT_HIGH_NIBBLE, GRID_KEY_MOVED},
-        {"End on the last byte", 512, 20, 511, EDIT_LOW_NIBBLE, GRID_KEY_END, 511, EDIT_HIGH_NIBBLE,
-         GRID_KEY_MOVED},
+        {"Page Down by one page", 513, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 320, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Down onto the last byte exactly", 513, 20, 192, GRID_MODE_HIGH_NIBBLE, GRID_KEY_PAGE_DOWN, 512,
+         GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Page Down one past the end of 513", 513, 20, 193, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 512,
+         GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Page Down just past the end of 512", 512, 20, 192, GRID_MODE_CHARACTER, GRID_KEY_PAGE_DOWN, 511,
+         GRID_MODE_CHARACTER, KEY_EFFECT_MOVED},
+        {"Page Down in a header view", 14, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 13, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Down on the last byte", 15, 20, 14, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 14, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Down with one row per page", 512, 1, 5, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 21, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Down with no whole row per page", 512, 0, 5, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_DOWN, 5,
+         GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Page Up by one page", 513, 20, 512, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_UP, 192, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Up onto byte 0 exactly", 513, 20, 320, GRID_MODE_HIGH_NIBBLE, GRID_KEY_PAGE_UP, 0, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Up one before byte 0", 513, 20, 319, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_UP, 0, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
+        {"Page Up on byte 0", 14, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_PAGE_UP, 0, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"Page Up with a page as long as the view", 512, 32, 511, GRID_MODE_READ_ONLY, GRID_KEY_PAGE_UP, 0,
+         GRID_MODE_READ_ONLY, KEY_EFFECT_MOVED},
+        {"Home", 513, 20, 300, GRID_MODE_CHARACTER, GRID_KEY_HOME, 0, GRID_MODE_CHARACTER, KEY_EFFECT_MOVED},
+        {"Home on byte 0", 15, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_HOME, 0, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"End of 14", 14, 20, 0, GRID_MODE_HIGH_NIBBLE, GRID_KEY_END, 13, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"End of 15", 15, 20, 3, GRID_MODE_READ_ONLY, GRID_KEY_END, 14, GRID_MODE_READ_ONLY, KEY_EFFECT_MOVED},
+        {"End of 513", 513, 20, 0, GRID_MODE_LOW_NIBBLE, GRID_KEY_END, 512, GRID_MODE_HIGH_NIBBLE, KEY_EFFECT_MOVED},
+        {"End on the last byte", 512, 20, 511, GRID_MODE_LOW_NIBBLE, GRID_KEY_END, 511, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_MOVED},
     };
     run_key_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -172,11 +172,11 @@ TEST(GridKeys, page_home_and_end_always_complete_their_move)
 TEST(GridKeys, tab_toggles_between_hex_and_character_and_never_moves)
 {
     const KeyCase cases[] = {
-        {"from EDIT_HIGH_NIBBLE", 513, 20, 7, EDIT_HIGH_NIBBLE, GRID_KEY_TAB, 7, EDIT_CHARACTER, GRID_KEY_REPAINT},
-        {"from EDIT_LOW_NIBBLE", 14, 20, 13, EDIT_LOW_NIBBLE, GRID_KEY_TAB, 13, EDIT_CHARACTER, GRID_KEY_REPAINT},
-        {"from EDIT_CHARACTER", 512, 20, 511, EDIT_CHARACTER, GRID_KEY_TAB, 511, EDIT_HIGH_NIBBLE,
-         GRID_KEY_REPAINT},
-        {"read-only", 15, 20, 4, EDIT_READ_ONLY, GRID_KEY_TAB, 4, EDIT_READ_ONLY, GRID_KEY_NO_EFFECT},
+        {"from GRID_MODE_HIGH_NIBBLE", 513, 20, 7, GRID_MODE_HIGH_NIBBLE, GRID_KEY_TAB, 7, GRID_MODE_CHARACTER, KEY_EFFECT_REPAINT},
+        {"from GRID_MODE_LOW_NIBBLE", 14, 20, 13, GRID_MODE_LOW_NIBBLE, GRID_KEY_TAB, 13, GRID_MODE_CHARACTER, KEY_EFFECT_REPAINT},
+        {"from GRID_MODE_CHARACTER", 512, 20, 511, GRID_MODE_CHARACTER, GRID_KEY_TAB, 511, GRID_MODE_HIGH_NIBBLE,
+         KEY_EFFECT_REPAINT},
+        {"read-only", 15, 20, 4, GRID_MODE_READ_ONLY, GRID_KEY_TAB, 4, GRID_MODE_READ_ONLY, KEY_EFFECT_NONE},
     };
     run_key_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -191,10 +191,10 @@ TEST(GridKeys, every_other_key_is_left_to_the_list_box)
         if (in_table)
             continue;
         SCOPED_TRACE(key);
-        HexGridState g = grid_state(513, 7, EDIT_LOW_NIBBLE);
-        EXPECT_EQ(grid_key(g, key), GRID_KEY_NOT_MINE);
+        HexGridState g = grid_state(513, 7, GRID_MODE_LOW_NIBBLE);
+        EXPECT_EQ(grid_key(g, key), KEY_EFFECT_NOT_MINE);
         EXPECT_EQ(g.cursor_index, 7);
-        EXPECT_EQ(g.edit_mode, EDIT_LOW_NIBBLE);
+        EXPECT_EQ(g.edit_mode, GRID_MODE_LOW_NIBBLE);
     }
 }
 
@@ -207,13 +207,13 @@ TEST(GridKeys, no_key_takes_the_cursor_out_of_the_view)
         for (int rows : pages)
             for (int cursor = 0; cursor < length; ++cursor)
                 for (int key : keys) {
-                    HexGridState g = grid_state(length, cursor, EDIT_LOW_NIBBLE, rows);
+                    HexGridState g = grid_state(length, cursor, GRID_MODE_LOW_NIBBLE, rows);
                     GridKeyEffect effect = grid_key(g, key);
                     ASSERT_GE(g.cursor_index, 0) << length << " " << rows << " " << cursor << " " << key;
                     ASSERT_LT(g.cursor_index, length) << length << " " << rows << " " << cursor << " " << key;
                     // A hex mode survives a key only when nothing happened.
-                    if (g.edit_mode == EDIT_LOW_NIBBLE) {
-                        ASSERT_EQ(effect, GRID_KEY_NO_EFFECT) << length << " " << cursor << " " << key;
+                    if (g.edit_mode == GRID_MODE_LOW_NIBBLE) {
+                        ASSERT_EQ(effect, KEY_EFFECT_NONE) << length << " " << cursor << " " << key;
                     }
                 }
 }
@@ -225,12 +225,12 @@ struct CharCase {
     const char* what;
     int view_length;
     int cursor;
-    EditMode mode;
+    GridMode mode;
     uint8_t before;  // the cursor byte
     uint8_t code;
     uint8_t after;
     int cursor_after;
-    EditMode mode_after;
+    GridMode mode_after;
     bool accepted;
     bool advanced;
 };
@@ -238,37 +238,37 @@ struct CharCase {
 TEST(GridChars, one_character_in_each_mode)
 {
     const CharCase cases[] = {
-        {"a on 0x12 sets the high nibble", 513, 0, EDIT_HIGH_NIBBLE, 0x12, 'a', 0xA2, 0, EDIT_LOW_NIBBLE, true, false},
-        {"F then sets the low nibble and advances", 513, 0, EDIT_LOW_NIBBLE, 0xA2, 'F', 0xAF, 1, EDIT_HIGH_NIBBLE,
+        {"a on 0x12 sets the high nibble", 513, 0, GRID_MODE_HIGH_NIBBLE, 0x12, 'a', 0xA2, 0, GRID_MODE_LOW_NIBBLE, true, false},
+        {"F then sets the low nibble and advances", 513, 0, GRID_MODE_LOW_NIBBLE, 0xA2, 'F', 0xAF, 1, GRID_MODE_HIGH_NIBBLE,
          true, true},
-        {"second digit on the last of 513 stays", 513, 512, EDIT_LOW_NIBBLE, 0x12, '7', 0x17, 512, EDIT_HIGH_NIBBLE,
+        {"second digit on the last of 513 stays", 513, 512, GRID_MODE_LOW_NIBBLE, 0x12, '7', 0x17, 512, GRID_MODE_HIGH_NIBBLE,
          true, false},
-        {"second digit on the last of 14 stays", 14, 13, EDIT_LOW_NIBBLE, 0xF0, 'e', 0xFE, 13, EDIT_HIGH_NIBBLE,
+        {"second digit on the last of 14 stays", 14, 13, GRID_MODE_LOW_NIBBLE, 0xF0, 'e', 0xFE, 13, GRID_MODE_HIGH_NIBBLE,
          true, false},
-        {"first digit on the last byte", 15, 14, EDIT_HIGH_NIBBLE, 0x0F, '9', 0x9F, 14, EDIT_LOW_NIBBLE, true,
+        {"first digit on the last byte", 15, 14, GRID_MODE_HIGH_NIBBLE, 0x0F, '9', 0x9F, 14, GRID_MODE_LOW_NIBBLE, true,
          false},
-        {"second digit at the end of a row advances to the next", 512, 15, EDIT_LOW_NIBBLE, 0x00, 'C', 0x0C, 16,
-         EDIT_HIGH_NIBBLE, true, true},
-        {"the digit the byte already has is still accepted", 15, 3, EDIT_HIGH_NIBBLE, 0x5C, '5', 0x5C, 3,
-         EDIT_LOW_NIBBLE, true, false},
-        {"0 clears a nibble", 512, 3, EDIT_LOW_NIBBLE, 0xFF, '0', 0xF0, 4, EDIT_HIGH_NIBBLE, true, true},
-        {"g is no digit", 513, 4, EDIT_HIGH_NIBBLE, 0x12, 'g', 0x12, 4, EDIT_HIGH_NIBBLE, false, false},
-        {"G is no digit", 513, 4, EDIT_LOW_NIBBLE, 0x12, 'G', 0x12, 4, EDIT_LOW_NIBBLE, false, false},
-        {"Backspace in a hex mode", 14, 4, EDIT_LOW_NIBBLE, 0x12, 0x08, 0x12, 4, EDIT_LOW_NIBBLE, false, false},
-        {"Tab in a hex mode", 14, 4, EDIT_HIGH_NIBBLE, 0x12, 0x09, 0x12, 4, EDIT_HIGH_NIBBLE, false, false},
-        {"A in EDIT_CHARACTER stores 0x41", 513, 0, EDIT_CHARACTER, 0x00, 'A', 0x41, 1, EDIT_CHARACTER, true, true},
-        {"Backspace stores 0x08 and advances", 513, 5, EDIT_CHARACTER, 0x41, 0x08, 0x08, 6, EDIT_CHARACTER, true,
+        {"second digit at the end of a row advances to the next", 512, 15, GRID_MODE_LOW_NIBBLE, 0x00, 'C', 0x0C, 16,
+         GRID_MODE_HIGH_NIBBLE, true, true},
+        {"the digit the byte already has is still accepted", 15, 3, GRID_MODE_HIGH_NIBBLE, 0x5C, '5', 0x5C, 3,
+         GRID_MODE_LOW_NIBBLE, true, false},
+        {"0 clears a nibble", 512, 3, GRID_MODE_LOW_NIBBLE, 0xFF, '0', 0xF0, 4, GRID_MODE_HIGH_NIBBLE, true, true},
+        {"g is no digit", 513, 4, GRID_MODE_HIGH_NIBBLE, 0x12, 'g', 0x12, 4, GRID_MODE_HIGH_NIBBLE, false, false},
+        {"G is no digit", 513, 4, GRID_MODE_LOW_NIBBLE, 0x12, 'G', 0x12, 4, GRID_MODE_LOW_NIBBLE, false, false},
+        {"Backspace in a hex mode", 14, 4, GRID_MODE_LOW_NIBBLE, 0x12, 0x08, 0x12, 4, GRID_MODE_LOW_NIBBLE, false, false},
+        {"Tab in a hex mode", 14, 4, GRID_MODE_HIGH_NIBBLE, 0x12, 0x09, 0x12, 4, GRID_MODE_HIGH_NIBBLE, false, false},
+        {"A in GRID_MODE_CHARACTER stores 0x41", 513, 0, GRID_MODE_CHARACTER, 0x00, 'A', 0x41, 1, GRID_MODE_CHARACTER, true, true},
+        {"Backspace stores 0x08 and advances", 513, 5, GRID_MODE_CHARACTER, 0x41, 0x08, 0x08, 6, GRID_MODE_CHARACTER, true,
          true},
-        {"Enter stores 0x0D", 14, 5, EDIT_CHARACTER, 0x41, 0x0D, 0x0D, 6, EDIT_CHARACTER, true, true},
-        {"Escape stores 0x1B", 15, 5, EDIT_CHARACTER, 0x41, 0x1B, 0x1B, 6, EDIT_CHARACTER, true, true},
-        {"code 0 is stored", 512, 5, EDIT_CHARACTER, 0x41, 0x00, 0x00, 6, EDIT_CHARACTER, true, true},
-        {"code 0xFF is stored", 512, 5, EDIT_CHARACTER, 0x41, 0xFF, 0xFF, 6, EDIT_CHARACTER, true, true},
-        {"a digit is a character too", 512, 5, EDIT_CHARACTER, 0x41, '7', '7', 6, EDIT_CHARACTER, true, true},
-        {"character on the last byte stays", 513, 512, EDIT_CHARACTER, 0x00, 'Z', 'Z', 512, EDIT_CHARACTER, true,
+        {"Enter stores 0x0D", 14, 5, GRID_MODE_CHARACTER, 0x41, 0x0D, 0x0D, 6, GRID_MODE_CHARACTER, true, true},
+        {"Escape stores 0x1B", 15, 5, GRID_MODE_CHARACTER, 0x41, 0x1B, 0x1B, 6, GRID_MODE_CHARACTER, true, true},
+        {"code 0 is stored", 512, 5, GRID_MODE_CHARACTER, 0x41, 0x00, 0x00, 6, GRID_MODE_CHARACTER, true, true},
+        {"code 0xFF is stored", 512, 5, GRID_MODE_CHARACTER, 0x41, 0xFF, 0xFF, 6, GRID_MODE_CHARACTER, true, true},
+        {"a digit is a character too", 512, 5, GRID_MODE_CHARACTER, 0x41, '7', '7', 6, GRID_MODE_CHARACTER, true, true},
+        {"character on the last byte stays", 513, 512, GRID_MODE_CHARACTER, 0x00, 'Z', 'Z', 512, GRID_MODE_CHARACTER, true,
          false},
-        {"Tab never stores", 513, 5, EDIT_CHARACTER, 0x41, 0x09, 0x41, 5, EDIT_CHARACTER, false, false},
-        {"read-only ignores a digit", 513, 5, EDIT_READ_ONLY, 0x12, '7', 0x12, 5, EDIT_READ_ONLY, false, false},
-        {"read-only ignores a letter", 14, 5, EDIT_READ_ONLY, 0x12, 'A', 0x12, 5, EDIT_READ_ONLY, false, false},
+        {"Tab never stores", 513, 5, GRID_MODE_CHARACTER, 0x41, 0x09, 0x41, 5, GRID_MODE_CHARACTER, false, false},
+        {"read-only ignores a digit", 513, 5, GRID_MODE_READ_ONLY, 0x12, '7', 0x12, 5, GRID_MODE_READ_ONLY, false, false},
+        {"read-only ignores a letter", 14, 5, GRID_MODE_READ_ONLY, 0x12, 'A', 0x12, 5, GRID_MODE_READ_ONLY, false, false},
     };
     for (const CharCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,7 +292,7 @@ TEST(GridChars, one_character_in_each_mode)
 
 TEST(GridChars, hex_modes_accept_exactly_the_hex_digits_of_either_case)
 {
-    for (EditMode mode : {EDIT_HIGH_NIBBLE, EDIT_LOW_NIBBLE}) {
+    for (GridMode mode : {GRID_MODE_HIGH_NIBBLE, GRID_MODE_LOW_NIBBLE}) {
         for (int code = 0; code < 256; ++code) {
             SCOPED_TRACE(code);
             HexGridState g = grid_state(512, 100, mode);
@@ -307,7 +307,7 @@ TEST(GridChars, hex_modes_accept_exactly_the_hex_digits_of_either_case)
             }
             char text[2] = {char(code), 0};
             int value = int(std::strtol(text, nullptr, 16));
-            if (mode == EDIT_HIGH_NIBBLE)
+            if (mode == GRID_MODE_HIGH_NIBBLE)
                 EXPECT_EQ(copy[DATA + 100], value * 16 + 0xA);
             else
                 EXPECT_EQ(copy[DATA + 100], 0x50 + value);
@@ -318,7 +318,7 @@ TEST(GridChars, hex_modes_accept_exactly_the_hex_digits_of_either_case)
 TEST(GridChars, read_only_ignores_every_code)
 {
     for (int code = 0; code < 256; ++code) {
-        HexGridState g = grid_state(513, 512, EDIT_READ_ONLY);
+        HexGridState g = grid_state(513, 512, GRID_MODE_READ_ONLY);
         copy[DATA_CHECKSUM] = 0x33;
         GridCharResult r = grid_char(g, copy, uint8_t(code));
         EXPECT_FALSE(r.accepted) << code;
@@ -336,18 +336,18 @@ TEST(GridChars, the_cursor_byte_is_found_through_view_start)
         int offset;  // in the sector
     };
     const Case cases[] = {
-        {VIEW_SECTOR_HEADER, 14, HEADER_CHECKSUM},
-        {VIEW_RECORD_HEADER, 0, RECORD_FLAG},
-        {VIEW_RECORD_HEADER, 14, RECORD_CHECKSUM},
-        {VIEW_DATA, 0, DATA},
-        {VIEW_DATA, 512, DATA_CHECKSUM},
+        {GRID_VIEW_SECTOR_HEADER, 14, HEADER_CHECKSUM},
+        {GRID_VIEW_RECORD_HEADER, 0, RECORD_FLAG},
+        {GRID_VIEW_RECORD_HEADER, 14, RECORD_CHECKSUM},
+        {GRID_VIEW_DATA, 0, DATA},
+        {GRID_VIEW_DATA, 512, DATA_CHECKSUM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
-        HexGridState g = grid_state(15, 0, EDIT_READ_ONLY);
+        HexGridState g = grid_state(15, 0, GRID_MODE_READ_ONLY);
         choose_view(g, c.view, false);
         g.cursor_index = c.cursor;
-        g.edit_mode = EDIT_CHARACTER;
+        g.edit_mode = GRID_MODE_CHARACTER;
         std::memset(copy, 0, sizeof copy);
         grid_char(g, copy, 'Q');
         for (int i = 0; i < SECTOR_SIZE; ++i)
@@ -359,7 +359,7 @@ TEST(GridChars, typing_on_fills_the_view_and_then_overwrites_its_last_byte)
 {
     // 15 digit pairs into a 14-byte view: pairs 0-12 land on bytes 0-12, the last two
     // pairs both on byte 13.
-    HexGridState g = grid_state(14, 0, EDIT_HIGH_NIBBLE);
+    HexGridState g = grid_state(14, 0, GRID_MODE_HIGH_NIBBLE);
     std::memset(copy, 0, sizeof copy);
     for (int pair = 0; pair < 15; ++pair) {
         std::string digits = hex2(pair * 17 % 256);
@@ -371,38 +371,38 @@ TEST(GridChars, typing_on_fills_the_view_and_then_overwrites_its_last_byte)
     EXPECT_EQ(copy[RECORD_FLAG + 13], 14 * 17 % 256);
     EXPECT_EQ(copy[RECORD_FLAG + 14], 0) << "nothing is written past the view";
     EXPECT_EQ(g.cursor_index, 13);
-    EXPECT_EQ(g.edit_mode, EDIT_HIGH_NIBBLE);
+    EXPECT_EQ(g.edit_mode, GRID_MODE_HIGH_NIBBLE);
 }
 
 TEST(GridChars, a_digit_then_a_key_leaves_the_half_changed_byte)
 {
     // An arrow abandons the byte and starts the next one afresh.
-    HexGridState g = grid_state(513, 0, EDIT_HIGH_NIBBLE);
+    HexGridState g = grid_state(513, 0, GRID_MODE_HIGH_NIBBLE);
     copy[DATA] = 0x12;
     copy[DATA + 1] = 0x34;
     grid_char(g, copy, 'a');
-    EXPECT_EQ(grid_key(g, GRID_KEY_RIGHT), GRID_KEY_MOVED);
+    EXPECT_EQ(grid_key(g, GRID_KEY_RIGHT), KEY_EFFECT_MOVED);
     EXPECT_EQ(copy[DATA], 0xA2);
-    EXPECT_EQ(g.edit_mode, EDIT_HIGH_NIBBLE);
+    EXPECT_EQ(g.edit_mode, GRID_MODE_HIGH_NIBBLE);
     grid_char(g, copy, '9');
     EXPECT_EQ(copy[DATA + 1], 0x94) << "the next digit is a high nibble";
 
     // Left on byte 0 changes nothing, so the next digit completes the byte.
-    g = grid_state(513, 0, EDIT_HIGH_NIBBLE);
+    g = grid_state(513, 0, GRID_MODE_HIGH_NIBBLE);
     copy[DATA] = 0x12;
     grid_char(g, copy, 'a');
-    EXPECT_EQ(grid_key(g, GRID_KEY_LEFT), GRID_KEY_NO_EFFECT);
-    EXPECT_EQ(g.edit_mode, EDIT_LOW_NIBBLE);
+    EXPECT_EQ(grid_key(g, GRID_KEY_LEFT), KEY_EFFECT_NONE);
+    EXPECT_EQ(g.edit_mode, GRID_MODE_LOW_NIBBLE);
     GridCharResult r = grid_char(g, copy, 'F');
     EXPECT_EQ(copy[DATA], 0xAF);
     EXPECT_TRUE(r.cursor_advanced);
     EXPECT_EQ(g.cursor_index, 1);
 
     // Tab in the middle of a byte keeps the half-changed value too.
-    g = grid_state(513, 0, EDIT_HIGH_NIBBLE);
+    g = grid_state(513, 0, GRID_MODE_HIGH_NIBBLE);
     copy[DATA] = 0x12;
     grid_char(g, copy, 'b');
-    EXPECT_EQ(grid_key(g, GRID_KEY_TAB), GRID_KEY_REPAINT);
+    EXPECT_EQ(grid_key(g, GRID_KEY_TAB), KEY_EFFECT_REPAINT);
     EXPECT_EQ(copy[DATA], 0xB2);
     EXPECT_EQ(g.cursor_index, 0);
 }
@@ -420,58 +420,58 @@ struct HitCase {
     int cell;
     bool hit;
     int index;
-    EditMode mode;  // for a hit from an editable mode
+    GridMode mode;  // for a hit from an editable mode
 };
 
 TEST(GridHitTest, every_column_class_of_the_row)
 {
     const HitCase cases[] = {
-        {"offset, first cell", 513, 0, 0, false, 0, EDIT_READ_ONLY},
-        {"offset, last cell", 513, 0, 3, false, 0, EDIT_READ_ONLY},
-        {"blank before the bar", 513, 0, 4, false, 0, EDIT_READ_ONLY},
-        {"bar of \" | \"", 513, 0, 5, false, 0, EDIT_READ_ONLY},
-        {"blank after the bar", 513, 0, 6, false, 0, EDIT_READ_ONLY},
-        {"first digit of byte 0", 513, 0, 7, true, 0, EDIT_HIGH_NIBBLE},
-        {"second digit of byte 0", 513, 0, 8, true, 0, EDIT_LOW_NIBBLE},
-        {"blank between cells", 513, 0, 9, false, 0, EDIT_READ_ONLY},
-        {"first digit of byte 1", 513, 0, 10, true, 1, EDIT_HIGH_NIBBLE},
-        {"second digit of byte 7", 513, 0, 29, true, 7, EDIT_LOW_NIBBLE},
-        {"blank after byte 7", 513, 0, 30, false, 0, EDIT_READ_ONLY},
-        {"extra blank between the halves", 513, 0, 31, false, 0, EDIT_READ_ONLY},
-        {"first digit of byte 8", 513, 0, 32, true, 8, EDIT_HIGH_NIBBLE},
-        {"second digit of byte 8", 513, 0, 33, true, 8, EDIT_LOW_NIBBLE},
-        {"blank after byte 8", 513, 0, 34, false, 0, EDIT_READ_ONLY},
-        {"first digit of byte 15", 513, 0, 53, true, 15, EDIT_HIGH_NIBBLE},
-        {"second digit of byte 15", 513, 0, 54, true, 15, EDIT_LOW_NIBBLE},
-        {"blank after byte 15", 513, 0, 55, false, 0, EDIT_READ_ONLY},
-        {"bar of \"| \"", 513, 0, 56, false, 0, EDIT_READ_ONLY},
-        {"blank of \"| \"", 513, 0, 57, false, 0, EDIT_READ_ONLY},
-        {"glyph 0", 513, 0, 58, true, 0, EDIT_CHARACTER},
-        {"glyph 8", 513, 0, 66, true, 8, EDIT_CHARACTER},
-        {"glyph 15", 513, 0, 73, true, 15, EDIT_CHARACTER},
-        {"right of the row", 513, 0, 74, false, 0, EDIT_READ_ONLY},
-        {"far right of the row", 513, 0, 200, false, 0, EDIT_READ_ONLY},
-        {"second row", 513, 1, 10, true, 17, EDIT_HIGH_NIBBLE},
-        {"last glyph of 512", 512, 31, 73, true, 511, EDIT_CHARACTER},
-        {"last row of 513, first digit", 513, 32, 7, true, 512, EDIT_HIGH_NIBBLE},
-        {"last row of 513, second digit", 513, 32, 8, true, 512, EDIT_LOW_NIBBLE},
-        {"last row of 513, glyph", 513, 32, 58, true, 512, EDIT_CHARACTER},
-        {"last row of 513, byte past the end", 513, 32, 10, false, 0, EDIT_READ_ONLY},
-        {"last row of 513, glyph past the end", 513, 32, 59, false, 0, EDIT_READ_ONLY},
-        {"a row past the end of 512", 512, 32, 7, false, 0, EDIT_READ_ONLY},
-        {"14: last byte", 14, 0, 47, true, 13, EDIT_HIGH_NIBBLE},
-        {"14: blank byte past the end", 14, 0, 50, false, 0, EDIT_READ_ONLY},
-        {"14: last glyph", 14, 0, 71, true, 13, EDIT_CHARACTER},
-        {"14: glyph place past the end", 14, 0, 72, false, 0, EDIT_READ_ONLY},
-        {"15: second digit of the checksum byte", 15, 0, 51, true, 14, EDIT_LOW_NIBBLE},
-        {"no row", 513, -1, 7, false, 0, EDIT_READ_ONLY},
+        {"offset, first cell", 513, 0, 0, false, 0, GRID_MODE_READ_ONLY},
+        {"offset, last cell", 513, 0, 3, false, 0, GRID_MODE_READ_ONLY},
+        {"blank before the bar", 513, 0, 4, false, 0, GRID_MODE_READ_ONLY},
+        {"bar of \" | \"", 513, 0, 5, false, 0, GRID_MODE_READ_ONLY},
+        {"blank after the bar", 513, 0, 6, false, 0, GRID_MODE_READ_ONLY},
+        {"first digit of byte 0", 513, 0, 7, true, 0, GRID_MODE_HIGH_NIBBLE},
+        {"second digit of byte 0", 513, 0, 8, true, 0, GRID_MODE_LOW_NIBBLE},
+        {"blank between cells", 513, 0, 9, false, 0, GRID_MODE_READ_ONLY},
+        {"first digit of byte 1", 513, 0, 10, true, 1, GRID_MODE_HIGH_NIBBLE},
+        {"second digit of byte 7", 513, 0, 29, true, 7, GRID_MODE_LOW_NIBBLE},
+        {"blank after byte 7", 513, 0, 30, false, 0, GRID_MODE_READ_ONLY},
+        {"extra blank between the halves", 513, 0, 31, false, 0, GRID_MODE_READ_ONLY},
+        {"first digit of byte 8", 513, 0, 32, true, 8, GRID_MODE_HIGH_NIBBLE},
+        {"second digit of byte 8", 513, 0, 33, true, 8, GRID_MODE_LOW_NIBBLE},
+        {"blank after byte 8", 513, 0, 34, false, 0, GRID_MODE_READ_ONLY},
+        {"first digit of byte 15", 513, 0, 53, true, 15, GRID_MODE_HIGH_NIBBLE},
+        {"second digit of byte 15", 513, 0, 54, true, 15, GRID_MODE_LOW_NIBBLE},
+        {"blank after byte 15", 513, 0, 55, false, 0, GRID_MODE_READ_ONLY},
+        {"bar of \"| \"", 513, 0, 56, false, 0, GRID_MODE_READ_ONLY},
+        {"blank of \"| \"", 513, 0, 57, false, 0, GRID_MODE_READ_ONLY},
+        {"glyph 0", 513, 0, 58, true, 0, GRID_MODE_CHARACTER},
+        {"glyph 8", 513, 0, 66, true, 8, GRID_MODE_CHARACTER},
+        {"glyph 15", 513, 0, 73, true, 15, GRID_MODE_CHARACTER},
+        {"right of the row", 513, 0, 74, false, 0, GRID_MODE_READ_ONLY},
+        {"far right of the row", 513, 0, 200, false, 0, GRID_MODE_READ_ONLY},
+        {"second row", 513, 1, 10, true, 17, GRID_MODE_HIGH_NIBBLE},
+        {"last glyph of 512", 512, 31, 73, true, 511, GRID_MODE_CHARACTER},
+        {"last row of 513, first digit", 513, 32, 7, true, 512, GRID_MODE_HIGH_NIBBLE},
+        {"last row of 513, second digit", 513, 32, 8, true, 512, GRID_MODE_LOW_NIBBLE},
+        {"last row of 513, glyph", 513, 32, 58, true, 512, GRID_MODE_CHARACTER},
+        {"last row of 513, byte past the end", 513, 32, 10, false, 0, GRID_MODE_READ_ONLY},
+        {"last row of 513, glyph past the end", 513, 32, 59, false, 0, GRID_MODE_READ_ONLY},
+        {"a row past the end of 512", 512, 32, 7, false, 0, GRID_MODE_READ_ONLY},
+        {"14: last byte", 14, 0, 47, true, 13, GRID_MODE_HIGH_NIBBLE},
+        {"14: blank byte past the end", 14, 0, 50, false, 0, GRID_MODE_READ_ONLY},
+        {"14: last glyph", 14, 0, 71, true, 13, GRID_MODE_CHARACTER},
+        {"14: glyph place past the end", 14, 0, 72, false, 0, GRID_MODE_READ_ONLY},
+        {"15: second digit of the checksum byte", 15, 0, 51, true, 14, GRID_MODE_LOW_NIBBLE},
+        {"no row", 513, -1, 7, false, 0, GRID_MODE_READ_ONLY},
     };
     // Two starting states, so that every hit changes at least one of them.
     struct Start {
         int cursor;
-        EditMode mode;
+        GridMode mode;
     };
-    const Start starts[] = {{1, EDIT_HIGH_NIBBLE}, {2, EDIT_CHARACTER}, {3, EDIT_READ_ONLY}};
+    const Start starts[] = {{1, GRID_MODE_HIGH_NIBBLE}, {2, GRID_MODE_CHARACTER}, {3, GRID_MODE_READ_ONLY}};
     for (const HitCase& c : cases)
         for (int width : {8, 7, 13})
             for (int dx : {0, width - 1})
@@ -482,7 +482,7 @@ TEST(GridHitTest, every_column_class_of_the_row)
                     bool hit = grid_hit_test(g, c.row, x_in_cell(c.cell, dx, width));
                     EXPECT_EQ(hit, c.hit);
                     EXPECT_EQ(g.cursor_index, c.hit ? c.index : s.cursor);
-                    EXPECT_EQ(g.edit_mode, c.hit && s.mode != EDIT_READ_ONLY ? c.mode : s.mode);
+                    EXPECT_EQ(g.edit_mode, c.hit && s.mode != GRID_MODE_READ_ONLY ? c.mode : s.mode);
                 }
 }
 
@@ -490,10 +490,10 @@ TEST(GridHitTest, points_left_of_the_first_digit_give_no_hit)
 {
     // x - 2 between -(char_width - 1) and 0 divides to 0, not -1; k is negative either way.
     for (int x : {-1000, -9, -8, -1, 0, 1, 2, 9, 2 + 7 * 8 - 1}) {
-        HexGridState g = grid_state(513, 5, EDIT_LOW_NIBBLE, 20, 8);
+        HexGridState g = grid_state(513, 5, GRID_MODE_LOW_NIBBLE, 20, 8);
         EXPECT_FALSE(grid_hit_test(g, 0, x)) << x;
         EXPECT_EQ(g.cursor_index, 5) << x;
-        EXPECT_EQ(g.edit_mode, EDIT_LOW_NIBBLE) << x;
+        EXPECT_EQ(g.edit_mode, GRID_MODE_LOW_NIBBLE) << x;
     }
 }
 
@@ -520,7 +520,7 @@ std::string half_text(const uint8_t* view, int first, int view_length)
 TEST(GridRowLayout, the_last_row_of_a_513_byte_view)
 {
     fill_copy_with_distinct_bytes();
-    HexGridState g = grid_state(513, 0, EDIT_HIGH_NIBBLE);
+    HexGridState g = grid_state(513, 0, GRID_MODE_HIGH_NIBBLE);
     GridRow row;
     EXPECT_EQ(lay_out_grid_row(g, copy, 32, row), 59);
     EXPECT_EQ(row.cell_count, 59);
@@ -534,7 +534,7 @@ TEST(GridRowLayout, the_last_row_of_a_513_byte_view)
 TEST(GridRowLayout, a_14_byte_header_view_ends_in_six_blanks_and_14_glyphs)
 {
     fill_copy_with_distinct_bytes();
-    HexGridState g = grid_state(14, 0, EDIT_READ_ONLY);
+    HexGridState g = grid_state(14, 0, GRID_MODE_READ_ONLY);
     const uint8_t* view = copy + RECORD_FLAG;
     GridRow row;
     EXPECT_EQ(lay_out_grid_row(g, copy, 0, row), 58 + 14);
@@ -550,7 +550,7 @@ TEST(GridRowLayout, a_14_byte_header_view_ends_in_six_blanks_and_14_glyphs)
 TEST(GridRowLayout, a_full_row_shows_its_offset_within_the_view)
 {
     fill_copy_with_distinct_bytes();
-    HexGridState g = grid_state(512, 0, EDIT_HIGH_NIBBLE);
+    HexGridState g = grid_state(512, 0, GRID_MODE_HIGH_NIBBLE);
     const uint8_t* view = copy + DATA;
     GridRow row;
     for (int r = 0; r < 32; ++r) {
@@ -572,7 +572,7 @@ TEST(GridRowLayout, rows_outside_the_view_have_no_cells)
     };
     const Case cases[] = {{14, 1}, {15, 1}, {512, 32}, {513, 33}, {513, -1}, {14, -1}};
     for (const Case& c : cases) {
-        HexGridState g = grid_state(c.view_length, 0, EDIT_HIGH_NIBBLE);
+        HexGridState g = grid_state(c.view_length, 0, GRID_MODE_HIGH_NIBBLE);
         GridRow row;
         row.cell_count = 99;
         EXPECT_EQ(lay_out_grid_row(g, copy, c.row, row), 0) << c.view_length << " row " << c.row;
@@ -584,7 +584,7 @@ TEST(GridRowLayout, every_cell_has_its_kind_and_byte)
 {
     fill_copy_with_distinct_bytes();
     for (int length : VIEW_LENGTHS) {
-        HexGridState g = grid_state(length, 0, EDIT_HIGH_NIBBLE);
+        HexGridState g = grid_state(length, 0, GRID_MODE_HIGH_NIBBLE);
         for (int r = 0; r < grid_row_count(g); ++r) {
             GridRow row;
             lay_out_grid_row(g, copy, r, row);
@@ -630,7 +630,7 @@ TEST(GridRowLayout, glyph_indices_and_inverse_video)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.byte));
-        HexGridState g = grid_state(513, 0, EDIT_HIGH_NIBBLE);
+        HexGridState g = grid_state(513, 0, GRID_MODE_HIGH_NIBBLE);
         copy[DATA + 20] = c.byte;
         GridRow row;
         lay_out_grid_row(g, copy, 1, row);
@@ -655,32 +655,32 @@ void expect_colours(const RowCell& cell, Colours expected, const char* what)
     EXPECT_EQ(cell.background, expected.background) << what;
 }
 
-constexpr Colours BLACK_ON_WHITE = {GRID_BLACK, GRID_WHITE};
-constexpr Colours WHITE_ON_BLACK = {GRID_WHITE, GRID_BLACK};
-constexpr Colours YELLOW_ON_RED = {GRID_YELLOW, GRID_RED};
-constexpr Colours YELLOW_ON_BLUE = {GRID_YELLOW, GRID_BLUE};
-constexpr Colours RED_ON_YELLOW = {GRID_RED, GRID_YELLOW};
-constexpr Colours BLUE_ON_YELLOW = {GRID_BLUE, GRID_YELLOW};
+constexpr Colours BLACK_ON_WHITE = {GRID_COLOUR_BLACK, GRID_COLOUR_WHITE};
+constexpr Colours WHITE_ON_BLACK = {GRID_COLOUR_WHITE, GRID_COLOUR_BLACK};
+constexpr Colours YELLOW_ON_RED = {GRID_COLOUR_YELLOW, GRID_COLOUR_RED};
+constexpr Colours YELLOW_ON_BLUE = {GRID_COLOUR_YELLOW, GRID_COLOUR_BLUE};
+constexpr Colours RED_ON_YELLOW = {GRID_COLOUR_RED, GRID_COLOUR_YELLOW};
+constexpr Colours BLUE_ON_YELLOW = {GRID_COLOUR_BLUE, GRID_COLOUR_YELLOW};
 
 TEST(GridColours, the_cursor_byte_by_mode_and_value)
 {
     struct Case {
-        EditMode mode;
+        GridMode mode;
         uint8_t byte;
         Colours high, low, glyph;
     };
     const Case cases[] = {
-        {EDIT_HIGH_NIBBLE, 0x41, YELLOW_ON_RED, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
-        {EDIT_LOW_NIBBLE, 0x41, YELLOW_ON_BLUE, YELLOW_ON_RED, YELLOW_ON_BLUE},
-        {EDIT_READ_ONLY, 0x41, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
-        {EDIT_CHARACTER, 0x41, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_RED},
-        {EDIT_CHARACTER, 0x7F, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_RED},
-        {EDIT_CHARACTER, 0x80, YELLOW_ON_BLUE, YELLOW_ON_BLUE, RED_ON_YELLOW},
-        {EDIT_CHARACTER, 0xC1, YELLOW_ON_BLUE, YELLOW_ON_BLUE, RED_ON_YELLOW},
-        {EDIT_HIGH_NIBBLE, 0xC1, YELLOW_ON_RED, YELLOW_ON_BLUE, BLUE_ON_YELLOW},
-        {EDIT_LOW_NIBBLE, 0x80, YELLOW_ON_BLUE, YELLOW_ON_RED, BLUE_ON_YELLOW},
-        {EDIT_READ_ONLY, 0xFF, YELLOW_ON_BLUE, YELLOW_ON_BLUE, BLUE_ON_YELLOW},
-        {EDIT_HIGH_NIBBLE, 0x00, YELLOW_ON_RED, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
+        {GRID_MODE_HIGH_NIBBLE, 0x41, YELLOW_ON_RED, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
+        {GRID_MODE_LOW_NIBBLE, 0x41, YELLOW_ON_BLUE, YELLOW_ON_RED, YELLOW_ON_BLUE},
+        {GRID_MODE_READ_ONLY, 0x41, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
+        {GRID_MODE_CHARACTER, 0x41, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_RED},
+        {GRID_MODE_CHARACTER, 0x7F, YELLOW_ON_BLUE, YELLOW_ON_BLUE, YELLOW_ON_RED},
+        {GRID_MODE_CHARACTER, 0x80, YELLOW_ON_BLUE, YELLOW_ON_BLUE, RED_ON_YELLOW},
+        {GRID_MODE_CHARACTER, 0xC1, YELLOW_ON_BLUE, YELLOW_ON_BLUE, RED_ON_YELLOW},
+        {GRID_MODE_HIGH_NIBBLE, 0xC1, YELLOW_ON_RED, YELLOW_ON_BLUE, BLUE_ON_YELLOW},
+        {GRID_MODE_LOW_NIBBLE, 0x80, YELLOW_ON_BLUE, YELLOW_ON_RED, BLUE_ON_YELLOW},
+        {GRID_MODE_READ_ONLY, 0xFF, YELLOW_ON_BLUE, YELLOW_ON_BLUE, BLUE_ON_YELLOW},
+        {GRID_MODE_HIGH_NIBBLE, 0x00, YELLOW_ON_RED, YELLOW_ON_BLUE, YELLOW_ON_BLUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", byte " + std::to_string(c.byte));
@@ -706,7 +706,7 @@ TEST(GridColours, the_cursor_byte_by_mode_and_value)
 
 TEST(GridColours, read_only_shows_no_red_and_rows_without_the_cursor_no_yellow)
 {
-    HexGridState g = grid_state(513, 40, EDIT_READ_ONLY);
+    HexGridState g = grid_state(513, 40, GRID_MODE_READ_ONLY);
     for (int value = 0; value < 256; value += 16) {
         for (int i = 0; i < 513; ++i)
             copy[DATA + i] = uint8_t(value + i % 16);
@@ -715,11 +715,11 @@ TEST(GridColours, read_only_shows_no_red_and_rows_without_the_cursor_no_yellow)
             lay_out_grid_row(g, copy, r, row);
             for (int c = 0; c < row.cell_count; ++c) {
                 const RowCell& cell = row.cells[c];
-                ASSERT_NE(cell.text, GRID_RED) << value << " row " << r << " cell " << c;
-                ASSERT_NE(cell.background, GRID_RED) << value << " row " << r << " cell " << c;
+                ASSERT_NE(cell.text, GRID_COLOUR_RED) << value << " row " << r << " cell " << c;
+                ASSERT_NE(cell.background, GRID_COLOUR_RED) << value << " row " << r << " cell " << c;
                 if (r != 40 / 16) {
-                    ASSERT_NE(cell.text, GRID_YELLOW) << value << " row " << r << " cell " << c;
-                    ASSERT_NE(cell.background, GRID_YELLOW) << value << " row " << r << " cell " << c;
+                    ASSERT_NE(cell.text, GRID_COLOUR_YELLOW) << value << " row " << r << " cell " << c;
+                    ASSERT_NE(cell.background, GRID_COLOUR_YELLOW) << value << " row " << r << " cell " << c;
                 }
             }
         }
@@ -733,8 +733,8 @@ TEST(GridColours, the_five_colours)
         int red, green, blue;
     };
     const Case cases[] = {
-        {GRID_WHITE, 255, 255, 255}, {GRID_BLACK, 0, 0, 0},  {GRID_YELLOW, 255, 255, 0},
-        {GRID_RED, 255, 0, 0},       {GRID_BLUE, 0, 0, 255},
+        {GRID_COLOUR_WHITE, 255, 255, 255}, {GRID_COLOUR_BLACK, 0, 0, 0},  {GRID_COLOUR_YELLOW, 255, 255, 0},
+        {GRID_COLOUR_RED, 255, 0, 0},       {GRID_COLOUR_BLUE, 0, 0, 255},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GRID_RGB[c.colour].red, c.red) << c.colour;
@@ -751,7 +751,7 @@ TEST(GridLayoutAndHitTest, a_click_on_a_cell_selects_what_the_cell_shows)
     fill_copy_with_distinct_bytes();
     for (int length : VIEW_LENGTHS)
         for (int width = 5; width <= 12; ++width) {
-            HexGridState shown = grid_state(length, 0, EDIT_HIGH_NIBBLE, 20, width);
+            HexGridState shown = grid_state(length, 0, GRID_MODE_HIGH_NIBBLE, 20, width);
             for (int r = 0; r < grid_row_count(shown); ++r) {
                 GridRow row;
                 lay_out_grid_row(shown, copy, r, row);
@@ -761,14 +761,14 @@ TEST(GridLayoutAndHitTest, a_click_on_a_cell_selects_what_the_cell_shows)
                     const RowCell* cell = c < row.cell_count ? &row.cells[c] : nullptr;
                     bool clickable = cell && (cell->kind == CELL_HIGH_DIGIT || cell->kind == CELL_LOW_DIGIT ||
                                               cell->kind == CELL_GLYPH);
-                    HexGridState g = grid_state(length, length - 1, EDIT_LOW_NIBBLE, 20, width);
+                    HexGridState g = grid_state(length, length - 1, GRID_MODE_LOW_NIBBLE, 20, width);
                     ASSERT_EQ(grid_hit_test(g, r, x_in_cell(c, width / 2, width)), clickable);
                     if (!clickable)
                         continue;
                     EXPECT_EQ(g.cursor_index, cell->view_index);
-                    EditMode mode = cell->kind == CELL_HIGH_DIGIT  ? EDIT_HIGH_NIBBLE
-                                    : cell->kind == CELL_LOW_DIGIT ? EDIT_LOW_NIBBLE
-                                                                   : EDIT_CHARACTER;
+                    GridMode mode = cell->kind == CELL_HIGH_DIGIT  ? GRID_MODE_HIGH_NIBBLE
+                                    : cell->kind == CELL_LOW_DIGIT ? GRID_MODE_LOW_NIBBLE
+                                                                   : GRID_MODE_CHARACTER;
                     EXPECT_EQ(g.edit_mode, mode);
                 }
             }
@@ -785,16 +785,16 @@ TEST(GridViews, choosing_a_view_starts_it_afresh)
         bool hidden;
         int view_start;
         int view_length;
-        EditMode mode;
+        GridMode mode;
     };
     const Case cases[] = {
-        {VIEW_SECTOR_HEADER, true, 0, 14, EDIT_READ_ONLY},  {VIEW_SECTOR_HEADER, false, 0, 15, EDIT_HIGH_NIBBLE},
-        {VIEW_RECORD_HEADER, true, 15, 14, EDIT_READ_ONLY}, {VIEW_RECORD_HEADER, false, 15, 15, EDIT_HIGH_NIBBLE},
-        {VIEW_DATA, true, 30, 512, EDIT_READ_ONLY},         {VIEW_DATA, false, 30, 513, EDIT_HIGH_NIBBLE},
+        {GRID_VIEW_SECTOR_HEADER, true, 0, 14, GRID_MODE_READ_ONLY},  {GRID_VIEW_SECTOR_HEADER, false, 0, 15, GRID_MODE_HIGH_NIBBLE},
+        {GRID_VIEW_RECORD_HEADER, true, 15, 14, GRID_MODE_READ_ONLY}, {GRID_VIEW_RECORD_HEADER, false, 15, 15, GRID_MODE_HIGH_NIBBLE},
+        {GRID_VIEW_DATA, true, 30, 512, GRID_MODE_READ_ONLY},         {GRID_VIEW_DATA, false, 30, 513, GRID_MODE_HIGH_NIBBLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.view) + (c.hidden ? " hidden" : " shown"));
-        HexGridState g = grid_state(513, 300, EDIT_CHARACTER, 27, 9);
+        HexGridState g = grid_state(513, 300, GRID_MODE_CHARACTER, 27, 9);
         choose_view(g, c.view, c.hidden);
         EXPECT_EQ(g.view_start, c.view_start);
         EXPECT_EQ(g.view_length, c.view_length);
@@ -810,7 +810,7 @@ TEST(GridViews, the_checksum_byte_is_the_byte_that_showing_it_adds)
 {
     const int checksum_offsets[GRID_VIEW_COUNT] = {HEADER_CHECKSUM, RECORD_CHECKSUM, DATA_CHECKSUM};
     for (int v = 0; v < GRID_VIEW_COUNT; ++v) {
-        HexGridState hidden = grid_state(14, 0, EDIT_READ_ONLY);
+        HexGridState hidden = grid_state(14, 0, GRID_MODE_READ_ONLY);
         HexGridState shown = hidden;
         choose_view(hidden, GridView(v), true);
         choose_view(shown, GridView(v), false);
@@ -821,13 +821,13 @@ TEST(GridViews, the_checksum_byte_is_the_byte_that_showing_it_adds)
 
 TEST(GridViews, the_window_opens_on_the_data_read_only)
 {
-    HexGridState g = grid_state(15, 9, EDIT_CHARACTER, 27, 9);
+    HexGridState g = grid_state(15, 9, GRID_MODE_CHARACTER, 27, 9);
     g.view_start = 0;
     open_grid(g);
     EXPECT_EQ(g.view_start, DATA);
     EXPECT_EQ(g.view_length, SECTOR_DATA_SIZE);
     EXPECT_EQ(g.cursor_index, 0);
-    EXPECT_EQ(g.edit_mode, EDIT_READ_ONLY);
+    EXPECT_EQ(g.edit_mode, GRID_MODE_READ_ONLY);
     EXPECT_EQ(g.rows_per_page, 27);
     EXPECT_EQ(g.char_width, 9);
 }
@@ -838,19 +838,19 @@ TEST(GridViews, hiding_and_showing_the_checksum_byte)
         const char* what;
         int length;
         int cursor;
-        EditMode mode;
+        GridMode mode;
         bool hidden;
         int length_after;
         int cursor_after;
-        EditMode mode_after;
+        GridMode mode_after;
     };
     const Case cases[] = {
-        {"ticked on the checksum byte of the data", 513, 512, EDIT_HIGH_NIBBLE, true, 512, 511, EDIT_READ_ONLY},
-        {"ticked on the checksum byte of a header", 15, 14, EDIT_LOW_NIBBLE, true, 14, 13, EDIT_READ_ONLY},
-        {"ticked on the byte before it", 513, 511, EDIT_CHARACTER, true, 512, 511, EDIT_READ_ONLY},
-        {"ticked on byte 0", 15, 0, EDIT_LOW_NIBBLE, true, 14, 0, EDIT_READ_ONLY},
-        {"cleared", 512, 511, EDIT_READ_ONLY, false, 513, 511, EDIT_HIGH_NIBBLE},
-        {"cleared in a header", 14, 13, EDIT_READ_ONLY, false, 15, 13, EDIT_HIGH_NIBBLE},
+        {"ticked on the checksum byte of the data", 513, 512, GRID_MODE_HIGH_NIBBLE, true, 512, 511, GRID_MODE_READ_ONLY},
+        {"ticked on the checksum byte of a header", 15, 14, GRID_MODE_LOW_NIBBLE, true, 14, 13, GRID_MODE_READ_ONLY},
+        {"ticked on the byte before it", 513, 511, GRID_MODE_CHARACTER, true, 512, 511, GRID_MODE_READ_ONLY},
+        {"ticked on byte 0", 15, 0, GRID_MODE_LOW_NIBBLE, true, 14, 0, GRID_MODE_READ_ONLY},
+        {"cleared", 512, 511, GRID_MODE_READ_ONLY, false, 513, 511, GRID_MODE_HIGH_NIBBLE},
+        {"cleared in a header", 14, 13, GRID_MODE_READ_ONLY, false, 15, 13, GRID_MODE_HIGH_NIBBLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -863,11 +863,11 @@ TEST(GridViews, hiding_and_showing_the_checksum_byte)
         EXPECT_EQ(g.view_start, start);
     }
 
-    // Ticking and clearing again does not bring EDIT_CHARACTER back.
-    HexGridState g = grid_state(513, 100, EDIT_CHARACTER);
+    // Ticking and clearing again does not bring GRID_MODE_CHARACTER back.
+    HexGridState g = grid_state(513, 100, GRID_MODE_CHARACTER);
     set_checksum_hidden(g, true);
     set_checksum_hidden(g, false);
-    EXPECT_EQ(g.edit_mode, EDIT_HIGH_NIBBLE);
+    EXPECT_EQ(g.edit_mode, GRID_MODE_HIGH_NIBBLE);
     EXPECT_EQ(g.cursor_index, 100);
 }
 
@@ -879,7 +879,7 @@ TEST(GridViews, row_counts)
     };
     const Case cases[] = {{14, 1}, {15, 1}, {16, 1}, {17, 2}, {512, 32}, {513, 33}};
     for (const Case& c : cases)
-        EXPECT_EQ(grid_row_count(grid_state(c.view_length, 0, EDIT_READ_ONLY)), c.rows) << c.view_length;
+        EXPECT_EQ(grid_row_count(grid_state(c.view_length, 0, GRID_MODE_READ_ONLY)), c.rows) << c.view_length;
 }
 
 // ---------------------------------------------------------------------------
@@ -895,23 +895,23 @@ TEST(ChecksumStatus, names_the_sum_whenever_the_checksum_byte_differs)
         const char* text;  // nullptr: the line is hidden
     };
     const Case cases[] = {
-        {"all zero is right", VIEW_DATA, {-1, -1, -1}, {0, 0, 0}, nullptr},
-        {"a sum of 60 wants 3C", VIEW_DATA, {DATA + 5, -1, -1}, {60, 0, 0}, "Checksum should be 3C"},
-        {"typing that value hides the line", VIEW_DATA, {DATA + 5, DATA_CHECKSUM, -1}, {60, 60, 0}, nullptr},
-        {"bytes adding up to 255 want 00", VIEW_DATA, {DATA, DATA + 511, -1}, {200, 55, 0}, nullptr},
-        {"a checksum of 0xFF is never right", VIEW_DATA, {DATA, DATA + 511, DATA_CHECKSUM}, {200, 55, 0xFF},
+        {"all zero is right", GRID_VIEW_DATA, {-1, -1, -1}, {0, 0, 0}, nullptr},
+        {"a sum of 60 wants 3C", GRID_VIEW_DATA, {DATA + 5, -1, -1}, {60, 0, 0}, "Checksum should be 3C"},
+        {"typing that value hides the line", GRID_VIEW_DATA, {DATA + 5, DATA_CHECKSUM, -1}, {60, 60, 0}, nullptr},
+        {"bytes adding up to 255 want 00", GRID_VIEW_DATA, {DATA, DATA + 511, -1}, {200, 55, 0}, nullptr},
+        {"a checksum of 0xFF is never right", GRID_VIEW_DATA, {DATA, DATA + 511, DATA_CHECKSUM}, {200, 55, 0xFF},
          "Checksum should be 00"},
-        {"0xFF never matches a sum of 254", VIEW_DATA, {DATA, DATA_CHECKSUM, -1}, {0xFE, 0xFF, 0},
+        {"0xFF never matches a sum of 254", GRID_VIEW_DATA, {DATA, DATA_CHECKSUM, -1}, {0xFE, 0xFF, 0},
          "Checksum should be FE"},
-        {"upper-case digits", VIEW_DATA, {DATA + 100, -1, -1}, {0xAB, 0, 0}, "Checksum should be AB"},
-        {"sector header", VIEW_SECTOR_HEADER, {SECTOR_NUMBER, -1, -1}, {0x10, 0, 0}, "Checksum should be 10"},
-        {"sector header checksum set", VIEW_SECTOR_HEADER, {SECTOR_NUMBER, HEADER_CHECKSUM, -1}, {0x10, 0x10, 0},
+        {"upper-case digits", GRID_VIEW_DATA, {DATA + 100, -1, -1}, {0xAB, 0, 0}, "Checksum should be AB"},
+        {"sector header", GRID_VIEW_SECTOR_HEADER, {SECTOR_NUMBER, -1, -1}, {0x10, 0, 0}, "Checksum should be 10"},
+        {"sector header checksum set", GRID_VIEW_SECTOR_HEADER, {SECTOR_NUMBER, HEADER_CHECKSUM, -1}, {0x10, 0x10, 0},
          nullptr},
-        {"record header", VIEW_RECORD_HEADER, {RECORD_NUMBER, FILE_NAME + 9, -1}, {0x20, 0x02, 0},
+        {"record header", GRID_VIEW_RECORD_HEADER, {RECORD_NUMBER, FILE_NAME + 9, -1}, {0x20, 0x02, 0},
          "Checksum should be 22"},
-        {"bytes outside the view do not count", VIEW_RECORD_HEADER, {HEADER_CHECKSUM, DATA, -1}, {0x99, 0x42, 0},
+        {"bytes outside the view do not count", GRID_VIEW_RECORD_HEADER, {HEADER_CHECKSUM, DATA, -1}, {0x99, 0x42, 0},
          nullptr},
-        {"the header checksum is no record byte", VIEW_RECORD_HEADER, {HEADER_CHECKSUM, -1, -1}, {0x07, 0, 0},
+        {"the header checksum is no record byte", GRID_VIEW_RECORD_HEADER, {HEADER_CHECKSUM, -1, -1}, {0x07, 0, 0},
          nullptr},
     };
     for (const Case& c : cases)
@@ -921,7 +921,7 @@ TEST(ChecksumStatus, names_the_sum_whenever_the_checksum_byte_differs)
             for (int i = 0; i < 3; ++i)
                 if (c.offsets[i] >= 0)
                     copy[c.offsets[i]] = c.values[i];
-            HexGridState g = grid_state(15, 0, EDIT_READ_ONLY);
+            HexGridState g = grid_state(15, 0, GRID_MODE_READ_ONLY);
             choose_view(g, c.view, hidden);
             char text[CHECKSUM_STATUS_BUFFER];
             std::memset(text, '#', sizeof text);
@@ -940,8 +940,8 @@ TEST(ChecksumStatus, agrees_with_the_data_checksum_predicate)
         for (int i = 0; i < SECTOR_DATA_SIZE; ++i)
             copy[DATA + i] = uint8_t((i * 31 + seed * 97) % 256);
         copy[DATA_CHECKSUM] = uint8_t(seed);
-        HexGridState g = grid_state(513, 0, EDIT_READ_ONLY);
-        choose_view(g, VIEW_DATA, false);
+        HexGridState g = grid_state(513, 0, GRID_MODE_READ_ONLY);
+        choose_view(g, GRID_VIEW_DATA, false);
         char text[CHECKSUM_STATUS_BUFFER];
         EXPECT_EQ(checksum_status_text(g, copy, 1, text), !data_checksum_valid(copy)) << seed;
     }

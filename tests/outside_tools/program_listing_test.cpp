@@ -136,7 +136,7 @@ TEST(ProgramListing, EveryProgramListsAsListbasicListsItsTap)
         ASSERT_TRUE(load_image(path, image)) << path;
         build_catalogue_tables(image, catalogue);
         for (int entry = 0; entry < catalogue.file_count; ++entry) {
-            if (payload_exportable(image, catalogue, entry, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (export_verdict(image, catalogue, entry, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, entry)));
             if (file_type(header) != FILE_TYPE_PROGRAM)
@@ -146,7 +146,7 @@ TEST(ProgramListing, EveryProgramListsAsListbasicListsItsTap)
             write_whole_file(tap, tap_stream(image, catalogue, entry));
             std::vector<std::string> expected = split_lines(tool_output("listbasic '" + tap + "'"));
 
-            std::vector<uint8_t> payload = export_stream(image, catalogue, entry, EXPORT_PAYLOAD);
+            std::vector<uint8_t> payload = export_stream(image, catalogue, entry, EXPORT_FORM_PAYLOAD);
             ProgramView program = view_program(payload.data(), int(payload.size()), file_length(header),
                                              program_length(header), -1);
             EXPECT_EQ(program.stop, "");

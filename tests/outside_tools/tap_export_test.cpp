@@ -55,7 +55,7 @@ void write_tap(const std::string& path, int file)
     ASSERT_NE(f, nullptr);
     std::fwrite(prefix.bytes, 1, TAP_PREFIX_SIZE, f);
     for (int k = 0; k < chain_length(catalogue, file); ++k) {
-        ExportBlock b = export_block(image, catalogue, file, k, EXPORT_PAYLOAD);
+        ExportBlock b = export_block(image, catalogue, file, k, EXPORT_FORM_PAYLOAD);
         std::fwrite(b.bytes, 1, size_t(b.count), f);
     }
     uint8_t checksum = tap_data_checksum(image, catalogue, file);
@@ -74,14 +74,14 @@ TEST(TapExport, EveryExportableSampleFileReadsBackAsTwoSoundBlocks)
     for (const std::string& sample : samples) {
         ASSERT_TRUE(load(sample)) << sample;
         for (int file = 0; file < catalogue.file_count; ++file) {
-            if (payload_exportable(image, catalogue, file, EXPORT_AS_TAP, true) != EXPORTABLE)
+            if (export_verdict(image, catalogue, file, EXPORT_FORM_TAP, true) != EXPORT_ALLOWED)
                 continue;
             SCOPED_TRACE(sample + " file " + std::to_string(file));
             std::string tap = std::string(dir_template) + "/export.tap";
             write_tap(tap, file);
             std::string listing = tool_output("tzxlist '" + tap + "' 2>&1");
             const uint8_t* header = sector_data(sector_at(image, first_sector(catalogue, file)));
-            int payload = export_size(image, catalogue, file, EXPORT_PAYLOAD);
+            int payload = export_size(image, catalogue, file, EXPORT_FORM_PAYLOAD);
 
             EXPECT_EQ(count_of(listing, "Block type 0x10 (Standard Speed Data)"), 2) << listing;
             EXPECT_EQ(count_of(listing, "(PASS)"), 2) << listing;

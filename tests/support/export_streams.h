@@ -5,6 +5,6 @@
 #include <vector>
 #include "export/file_export.h"
 
-std::vector<uint8_t> export_stream(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportMode mode);
+std::vector<uint8_t> export_stream(const CartridgeImage& image, const Catalogue& catalogue, int file, ExportForm form);
 // Prefix, payload and checksum, as the TAP export writes them.
 std::vector<uint8_t> tap_stream(const CartridgeImage& image, const Catalogue& catalogue, int file);

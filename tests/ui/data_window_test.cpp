@@ -311,7 +311,7 @@ TEST_F(DataWindowTest, opens_with_every_control_of_the_template_widened_for_the_
         EXPECT_EQ(hex_grid.view_start, DATA);
         EXPECT_EQ(hex_grid.view_length, SECTOR_DATA_SIZE);
         EXPECT_EQ(hex_grid.cursor_index, 0);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
         EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 32);
         EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
@@ -481,21 +481,21 @@ TEST_F(DataWindowTest, each_view_shows_its_run_with_or_without_the_checksum_byte
             EXPECT_EQ(hex_grid.view_start, view.view_start);
             EXPECT_EQ(hex_grid.view_length, view.length_hidden);
             EXPECT_EQ(hex_grid.cursor_index, 0) << "a view choice moves the cursor to its first byte";
-            EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+            EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
             EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), (view.length_hidden + 15) / 16);
 
             // Box clear: one byte more, editable.
             click_control(window, IDC_HIDE_CHECKSUM);
             EXPECT_EQ(IsDlgButtonChecked(window, IDC_HIDE_CHECKSUM), BST_UNCHECKED);
             EXPECT_EQ(hex_grid.view_length, view.length_hidden + 1);
-            EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE);
+            EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE);
             EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), view.rows_shown);
 
             // Choosing the view again with the box clear: editable from its first byte.
             press_key(list, VK_TAB);
-            EXPECT_EQ(hex_grid.edit_mode, EDIT_CHARACTER);
+            EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_CHARACTER);
             click_control(window, view.radio);
-            EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE) << "EDIT_CHARACTER is not kept";
+            EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE) << "GRID_MODE_CHARACTER is not kept";
             EXPECT_EQ(hex_grid.view_length, view.length_hidden + 1);
             click_control(window, IDC_HIDE_CHECKSUM);  // ticked again for the next view
         }
@@ -515,13 +515,13 @@ TEST_F(DataWindowTest, hiding_the_checksum_byte_under_the_cursor_moves_it_back_a
         ASSERT_TRUE(status_shown(window));
         std::string status = status_text(window);
         press_key(list, VK_TAB);
-        ASSERT_EQ(hex_grid.edit_mode, EDIT_CHARACTER);
+        ASSERT_EQ(hex_grid.edit_mode, GRID_MODE_CHARACTER);
         press_key(list, VK_END);
 
         click_control(window, IDC_HIDE_CHECKSUM);
         EXPECT_EQ(hex_grid.view_length, 512);
         EXPECT_EQ(hex_grid.cursor_index, 511) << "the last shown byte";
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
         EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 32);
         EXPECT_TRUE(row_in_view(list, 31));
         EXPECT_TRUE(status_shown(window));
@@ -530,7 +530,7 @@ TEST_F(DataWindowTest, hiding_the_checksum_byte_under_the_cursor_moves_it_back_a
         click_control(window, IDC_HIDE_CHECKSUM);
         EXPECT_EQ(hex_grid.view_length, 513);
         EXPECT_EQ(hex_grid.cursor_index, 511) << "the cursor stays";
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE) << "not EDIT_CHARACTER";
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE) << "not GRID_MODE_CHARACTER";
         EXPECT_TRUE(status_shown(window));
     }, IDCANCEL);
     EXPECT_TRUE(ran);
@@ -710,7 +710,7 @@ void expect_read_only_hint()
             SCOPED_TRACE(step.name);
             if (step.control)
                 click_control(window, step.control);
-            ASSERT_EQ(hex_grid.edit_mode == EDIT_READ_ONLY, step.read_only);
+            ASSERT_EQ(hex_grid.edit_mode == GRID_MODE_READ_ONLY, step.read_only);
             expect_hint(window, step.read_only);
         }
         // In the data view again, as it opened, with the status line it opened with.

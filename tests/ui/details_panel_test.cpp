@@ -75,6 +75,8 @@ void build_panel_cartridge(CartridgeImage& image)
     copy[CARTRIDGE_NAME] = 'Q';
     copy[RECORD_NUMBER] = 5;
     copy[DATA + 511] ^= 0x10;
+    // Sector 16 stays free with stale data under its checksum, as an erase leaves it.
+    sector_at(image, 16)[DATA + 7] ^= 0x22;
 }
 
 struct Lines {
@@ -100,7 +102,7 @@ Lines lines_for(int s, const char* type, const char* file_name)
     l.record_number = line("Record number: ", b[RECORD_NUMBER]);
     l.data_length = type[0] ? line("Data length: ", b[RECORD_LENGTH] | b[RECORD_LENGTH + 1] << 8) : "";
     l.record_checksum = line("Record checksum: ", b[RECORD_CHECKSUM]);
-    l.data_checksum = line("Data checksum: ", b[DATA_CHECKSUM]);
+    l.data_checksum = line("Data checksum: ", b[DATA_CHECKSUM]) + (type[0] ? "" : " (not checked)");
     return l;
 }
 
@@ -184,7 +186,12 @@ const SectorCase SECTOR_CASES[] = {
      BLACK_TEXT, BLACK_TEXT},
     {"data checksum", 10, "Type: file", "dc        ", false, false, true, BLACK_TEXT, BLACK_TEXT, BLACK_TEXT,
      RED_TEXT},
-    // A formatted sector's name is ten zero bytes: control codes without a mnemonic, shown as bullets.
+    // A formatted sector's name is ten zero bytes: control codes without a mnemonic, shown as bullets. A free
+    // record's data is never checked: its checksum is noted, not red.
+    {"free sector whose data checksum fails", 16, "", "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95", false, false,
+     false, BLACK_TEXT, BLACK_TEXT, BLACK_TEXT, BLACK_TEXT},
+    {"data checksum again", 10, "Type: file", "dc        ", false, false, true, BLACK_TEXT, BLACK_TEXT, BLACK_TEXT,
+     RED_TEXT},
     {"free sector with its own cartridge name", 11, "", "\x95\x95\x95\x95\x95\x95\x95\x95\x95\x95", false, false, false, BLACK_TEXT, BLACK_TEXT, BLACK_TEXT,
      BLACK_TEXT},
 };
@@ -210,6 +217,21 @@ void expect_shows(const SectorCase& c)
     EXPECT_EQ(is_visible(control(IDC_WRONG_RECORD_FLAG)), c.wrong_record_flag);
     EXPECT_EQ(is_visible(control(IDC_END_OF_FILE)), c.end_of_file);
     EXPECT_TRUE(enabled(IDC_VIEW_SECTOR));
+
+    // Every line's whole text fits its control.
+    for (int id : {IDC_SECTOR_NUMBER, IDC_HEADER_CHECKSUM, IDC_TYPE, IDC_RECORD_NUMBER, IDC_DATA_LENGTH,
+                   IDC_RECORD_CHECKSUM, IDC_DATA_CHECKSUM}) {
+        const std::string text = window_text(control(id));
+        HDC dc = GetDC(control(id));
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control(id), WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(control(id), dc);
+        RECT client = {};
+        GetClientRect(control(id), &client);
+        EXPECT_LE(extent.cx, client.right) << text;
+    }
 
     Picture screen = capture_window(main_window.main_dialog);
     struct Coloured { int id; bool shown; bool red; };

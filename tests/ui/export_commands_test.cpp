@@ -113,7 +113,7 @@ TEST_F(ExportTest, each_button_writes_its_stream_byte_for_byte)
         press(c.button);
         expect_script_done();
         std::vector<uint8_t> expected = c.button == IDC_SAVE_TAP ? tap_stream(cartridge_image, catalogue, file)
-                                          : export_stream(cartridge_image, catalogue, file, c.button == IDC_SAVE_FILE ? EXPORT_RAW : EXPORT_PAYLOAD);
+                                          : export_stream(cartridge_image, catalogue, file, c.button == IDC_SAVE_FILE ? EXPORT_FORM_RAW : EXPORT_FORM_PAYLOAD);
         EXPECT_EQ(read_file_bytes(folder + "\\" + c.written), expected);
         EXPECT_EQ(files_in(folder).size(), 1u);
         EXPECT_FALSE(image_modified) << "an export changes nothing in memory";
@@ -254,7 +254,7 @@ TEST_F(ExportTest, a_file_too_big_for_a_tap_is_refused_with_a_box)
 
     struct Case { const char* file; int button; std::vector<uint8_t> bytes; };
     const Case cases[] = {
-        {"big", IDC_SAVE_PAYLOAD, export_stream(cartridge_image, catalogue, file_named("big"), EXPORT_PAYLOAD)},
+        {"big", IDC_SAVE_PAYLOAD, export_stream(cartridge_image, catalogue, file_named("big"), EXPORT_FORM_PAYLOAD)},
         {"small", IDC_SAVE_TAP, tap_stream(cartridge_image, catalogue, file_named("small"))},
     };
     for (const Case& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(ExportTest, the_three_exports_write_into_a_greek_or_japanese_folder)
         const char* name;
         std::vector<uint8_t> expected;
     } cases[] = {
-        {IDC_SAVE_FILE, "screen.raw", export_stream(cartridge_image, catalogue, file, EXPORT_RAW)},
-        {IDC_SAVE_PAYLOAD, "screen.scr", export_stream(cartridge_image, catalogue, file, EXPORT_PAYLOAD)},
+        {IDC_SAVE_FILE, "screen.raw", export_stream(cartridge_image, catalogue, file, EXPORT_FORM_RAW)},
+        {IDC_SAVE_PAYLOAD, "screen.scr", export_stream(cartridge_image, catalogue, file, EXPORT_FORM_PAYLOAD)},
         {IDC_SAVE_TAP, "screen.tap", tap_stream(cartridge_image, catalogue, file)},
     };
     for (const char* name : FOREIGN_FOLDERS) {

@@ -322,8 +322,8 @@ std::vector<std::string> expect_view_shown(const FileView& view)
     std::vector<std::string> rows;
     int columns = 0;
     EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
-        EXPECT_EQ(IsWindowVisible(GetDlgItem(window, IDC_FILE_PICTURE)) != FALSE, view.kind == VIEW_SCREEN);
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(window, IDC_SAVE_PICTURE)) != FALSE, view.kind == VIEW_SCREEN);
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(window, IDC_FILE_PICTURE)) != FALSE, view.kind == FILE_VIEW_SCREEN);
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(window, IDC_SAVE_PICTURE)) != FALSE, view.kind == FILE_VIEW_SCREEN);
         columns = file_window_state.layout.columns;
         rows = all_rows(window);
     }));
@@ -434,7 +434,7 @@ TEST_F(FileWindowTest, the_program_lists_in_spectrum_characters_line_by_line)
 {
     select("demo");
     FileView view = view_of_selected();
-    ASSERT_EQ(view.kind, VIEW_PROGRAM);
+    ASSERT_EQ(view.kind, FILE_VIEW_PROGRAM);
     std::vector<std::string> rows = expect_view_shown(view);
     for (const char* line : {"10 REM Loopcart demo", "20 BORDER 1: PAPER 1: INK 7: CLS",
                               "30 LOAD *\"m\";1;\"screen\"SCREEN$", "130 PAUSE 0: GO TO 20",
@@ -451,8 +451,8 @@ TEST_F(FileWindowTest, arrays_the_stream_and_a_screens_line_show_the_text_of_the
     struct {
         const char* name;
         FileViewKind kind;
-    } entries[] = {{"scores", VIEW_NUMBER_ARRAY}, {"names", VIEW_CHARACTER_ARRAY}, {"log", VIEW_STREAM},
-                   {"screen", VIEW_SCREEN}};
+    } entries[] = {{"scores", FILE_VIEW_NUMBER_ARRAY}, {"names", FILE_VIEW_CHARACTER_ARRAY}, {"log", FILE_VIEW_STREAM},
+                   {"screen", FILE_VIEW_SCREEN}};
     for (auto entry : entries) {
         SCOPED_TRACE(entry.name);
         select(entry.name);
@@ -466,7 +466,7 @@ TEST_F(FileWindowTest, arrays_the_stream_and_a_screens_line_show_the_text_of_the
 void expect_codes_drawn()
 {
     FileView view = {};
-    view.kind = VIEW_STREAM;
+    view.kind = FILE_VIEW_STREAM;
     view.lines = {"\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F",
                   "A\x90\x91\xA4" "B",
                   std::string("\x10\x02X\x16\x03\x04Y\x06", 8),
@@ -491,7 +491,7 @@ TEST_F(FileWindowDpi144Test, block_graphics_udgs_and_controls_are_drawn_at_the_l
 TEST_F(FileWindowTest, where_the_view_stops_is_said_in_red_below_the_text)
 {
     FileView view = {};
-    view.kind = VIEW_PROGRAM;
+    view.kind = FILE_VIEW_PROGRAM;
     view.lines = {"10 REM"};
     view.stop = "Record 1 is missing: the listing stops at line 10.";
     for (bool stops : {true, false}) {
@@ -528,7 +528,7 @@ TEST_F(FileWindowTest, a_damaged_file_is_shown_as_far_as_it_goes_and_says_where_
 TEST_F(FileWindowTest, a_long_text_scrolls_to_its_last_line)
 {
     FileView view = {};
-    view.kind = VIEW_STREAM;
+    view.kind = FILE_VIEW_STREAM;
     for (int i = 1; i <= 100; ++i)
         view.lines.push_back("LINE " + std::to_string(i));
     EXPECT_TRUE(run_view(view, [&](HWND window) {
@@ -556,7 +556,7 @@ TEST_F(FileWindowTest, a_long_text_scrolls_to_its_last_line)
 void expect_screen_picture(int scale)
 {
     FileView view = view_file(cartridge_image, catalogue, selection.selected_file, false);
-    ASSERT_EQ(view.kind, VIEW_SCREEN);
+    ASSERT_EQ(view.kind, FILE_VIEW_SCREEN);
     ASSERT_EQ(view.pixels.size(), size_t(SCREEN_WIDTH * SCREEN_HEIGHT));
     EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
         HWND picture_control = GetDlgItem(window, IDC_FILE_PICTURE);

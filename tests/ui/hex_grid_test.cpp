@@ -52,7 +52,7 @@ void make_editable(HWND window)
 {
     SendMessageA(GetDlgItem(window, IDC_HIDE_CHECKSUM), BM_CLICK, 0, 0);
     ASSERT_EQ(hex_grid.view_length, 513);
-    ASSERT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE);
+    ASSERT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE);
 }
 
 int whole_rows(HWND list)
@@ -71,13 +71,13 @@ bool row_in_view(HWND list, int row)
 const char* mode_name(int mode)
 {
     switch (mode) {
-    case EDIT_READ_ONLY:
+    case GRID_MODE_READ_ONLY:
         return "read-only";
-    case EDIT_HIGH_NIBBLE:
+    case GRID_MODE_HIGH_NIBBLE:
         return "high nibble";
-    case EDIT_LOW_NIBBLE:
+    case GRID_MODE_LOW_NIBBLE:
         return "low nibble";
-    case EDIT_CHARACTER:
+    case GRID_MODE_CHARACTER:
         return "character";
     }
     return "?";
@@ -92,35 +92,35 @@ struct KeyCase {
     const char* what;
     bool editable;  // box clear: 513 bytes; else 512, read-only
     int cursor;
-    EditMode mode;
+    GridMode mode;
     int key;
     int expected_cursor;  // PAGE + n: n plus a page; -PAGE + n: n less a page
-    EditMode expected_mode;
+    GridMode expected_mode;
 };
 
 const KeyCase KEY_CASES[] = {
-    {"Tab to the character column", true, 7, EDIT_HIGH_NIBBLE, VK_TAB, 7, EDIT_CHARACTER},
-    {"Tab from the low nibble", true, 7, EDIT_LOW_NIBBLE, VK_TAB, 7, EDIT_CHARACTER},
-    {"Tab back to the hex part", true, 7, EDIT_CHARACTER, VK_TAB, 7, EDIT_HIGH_NIBBLE},
-    {"Tab while read-only", false, 7, EDIT_READ_ONLY, VK_TAB, 7, EDIT_READ_ONLY},
-    {"Home", true, 100, EDIT_LOW_NIBBLE, VK_HOME, 0, EDIT_HIGH_NIBBLE},
-    {"Home on byte 0 still resets the nibble", true, 0, EDIT_LOW_NIBBLE, VK_HOME, 0, EDIT_HIGH_NIBBLE},
-    {"End", true, 3, EDIT_CHARACTER, VK_END, 512, EDIT_CHARACTER},
-    {"End while read-only", false, 3, EDIT_READ_ONLY, VK_END, 511, EDIT_READ_ONLY},
-    {"Page Down by a page", true, 0, EDIT_LOW_NIBBLE, VK_NEXT, PAGE + 0, EDIT_HIGH_NIBBLE},
-    {"Page Down past the end", true, 500, EDIT_HIGH_NIBBLE, VK_NEXT, 512, EDIT_HIGH_NIBBLE},
-    {"Page Up past the start", true, 20, EDIT_CHARACTER, VK_PRIOR, 0, EDIT_CHARACTER},
-    {"Page Up by a page", true, 512, EDIT_HIGH_NIBBLE, VK_PRIOR, -PAGE + 512, EDIT_HIGH_NIBBLE},
-    {"Left", true, 5, EDIT_LOW_NIBBLE, VK_LEFT, 4, EDIT_HIGH_NIBBLE},
-    {"Left on byte 0 keeps the nibble", true, 0, EDIT_LOW_NIBBLE, VK_LEFT, 0, EDIT_LOW_NIBBLE},
-    {"Right", true, 5, EDIT_CHARACTER, VK_RIGHT, 6, EDIT_CHARACTER},
-    {"Right on the last byte", true, 512, EDIT_LOW_NIBBLE, VK_RIGHT, 512, EDIT_LOW_NIBBLE},
-    {"Up", true, 20, EDIT_LOW_NIBBLE, VK_UP, 4, EDIT_HIGH_NIBBLE},
-    {"Up on the first row", true, 10, EDIT_LOW_NIBBLE, VK_UP, 10, EDIT_LOW_NIBBLE},
-    {"Down to byte 512", true, 496, EDIT_HIGH_NIBBLE, VK_DOWN, 512, EDIT_HIGH_NIBBLE},
-    {"Down from 497 does nothing", true, 497, EDIT_LOW_NIBBLE, VK_DOWN, 497, EDIT_LOW_NIBBLE},
-    {"Down while read-only", false, 0, EDIT_READ_ONLY, VK_DOWN, 16, EDIT_READ_ONLY},
-    {"Down to the last row while read-only", false, 490, EDIT_READ_ONLY, VK_DOWN, 506, EDIT_READ_ONLY},
+    {"Tab to the character column", true, 7, GRID_MODE_HIGH_NIBBLE, VK_TAB, 7, GRID_MODE_CHARACTER},
+    {"Tab from the low nibble", true, 7, GRID_MODE_LOW_NIBBLE, VK_TAB, 7, GRID_MODE_CHARACTER},
+    {"Tab back to the hex part", true, 7, GRID_MODE_CHARACTER, VK_TAB, 7, GRID_MODE_HIGH_NIBBLE},
+    {"Tab while read-only", false, 7, GRID_MODE_READ_ONLY, VK_TAB, 7, GRID_MODE_READ_ONLY},
+    {"Home", true, 100, GRID_MODE_LOW_NIBBLE, VK_HOME, 0, GRID_MODE_HIGH_NIBBLE},
+    {"Home on byte 0 still resets the nibble", true, 0, GRID_MODE_LOW_NIBBLE, VK_HOME, 0, GRID_MODE_HIGH_NIBBLE},
+    {"End", true, 3, GRID_MODE_CHARACTER, VK_END, 512, GRID_MODE_CHARACTER},
+    {"End while read-only", false, 3, GRID_MODE_READ_ONLY, VK_END, 511, GRID_MODE_READ_ONLY},
+    {"Page Down by a page", true, 0, GRID_MODE_LOW_NIBBLE, VK_NEXT, PAGE + 0, GRID_MODE_HIGH_NIBBLE},
+    {"Page Down past the end", true, 500, GRID_MODE_HIGH_NIBBLE, VK_NEXT, 512, GRID_MODE_HIGH_NIBBLE},
+    {"Page Up past the start", true, 20, GRID_MODE_CHARACTER, VK_PRIOR, 0, GRID_MODE_CHARACTER},
+    {"Page Up by a page", true, 512, GRID_MODE_HIGH_NIBBLE, VK_PRIOR, -PAGE + 512, GRID_MODE_HIGH_NIBBLE},
+    {"Left", true, 5, GRID_MODE_LOW_NIBBLE, VK_LEFT, 4, GRID_MODE_HIGH_NIBBLE},
+    {"Left on byte 0 keeps the nibble", true, 0, GRID_MODE_LOW_NIBBLE, VK_LEFT, 0, GRID_MODE_LOW_NIBBLE},
+    {"Right", true, 5, GRID_MODE_CHARACTER, VK_RIGHT, 6, GRID_MODE_CHARACTER},
+    {"Right on the last byte", true, 512, GRID_MODE_LOW_NIBBLE, VK_RIGHT, 512, GRID_MODE_LOW_NIBBLE},
+    {"Up", true, 20, GRID_MODE_LOW_NIBBLE, VK_UP, 4, GRID_MODE_HIGH_NIBBLE},
+    {"Up on the first row", true, 10, GRID_MODE_LOW_NIBBLE, VK_UP, 10, GRID_MODE_LOW_NIBBLE},
+    {"Down to byte 512", true, 496, GRID_MODE_HIGH_NIBBLE, VK_DOWN, 512, GRID_MODE_HIGH_NIBBLE},
+    {"Down from 497 does nothing", true, 497, GRID_MODE_LOW_NIBBLE, VK_DOWN, 497, GRID_MODE_LOW_NIBBLE},
+    {"Down while read-only", false, 0, GRID_MODE_READ_ONLY, VK_DOWN, 16, GRID_MODE_READ_ONLY},
+    {"Down to the last row while read-only", false, 490, GRID_MODE_READ_ONLY, VK_DOWN, 506, GRID_MODE_READ_ONLY},
 };
 
 // PAGE + n means n plus a page, -PAGE + n n less a page; either held inside the view.
@@ -195,7 +195,7 @@ TEST_F(HexGridTest, keys_that_are_not_the_grids_reach_the_list_box)
         press_key(list, VK_F5);
         press_key(list, 'A');
         EXPECT_EQ(hex_grid.cursor_index, 0);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE);
         EXPECT_EQ(std::memcmp(edit_copy, sector_at(cartridge_image, BASIC_SECTOR), SECTOR_SIZE), 0);
     }, IDCANCEL);
     EXPECT_TRUE(ran);
@@ -206,32 +206,32 @@ TEST_F(HexGridTest, keys_that_are_not_the_grids_reach_the_list_box)
 
 struct CharCase {
     const char* what;
-    EditMode mode;
+    GridMode mode;
     int cursor;
     uint8_t byte;  // the cursor byte before typing
     const char* typed;
     uint8_t expected_byte;
     int expected_cursor;
-    EditMode expected_mode;
+    GridMode expected_mode;
     bool accepted;
 };
 
 const CharCase CHAR_CASES[] = {
-    {"high nibble, lower-case digit", EDIT_HIGH_NIBBLE, 0, 0x12, "a", 0xA2, 0, EDIT_LOW_NIBBLE, true},
-    {"both nibbles", EDIT_HIGH_NIBBLE, 0, 0x12, "aF", 0xAF, 1, EDIT_HIGH_NIBBLE, true},
-    {"low nibble alone", EDIT_LOW_NIBBLE, 9, 0x34, "c", 0x3C, 10, EDIT_HIGH_NIBBLE, true},
-    {"the last byte keeps the cursor", EDIT_HIGH_NIBBLE, 512, 0x00, "9e", 0x9E, 512, EDIT_HIGH_NIBBLE, true},
-    {"the digit it already has", EDIT_HIGH_NIBBLE, 2, 0x50, "5", 0x50, 2, EDIT_LOW_NIBBLE, true},
-    {"not a hex digit", EDIT_HIGH_NIBBLE, 2, 0x50, "g", 0x50, 2, EDIT_HIGH_NIBBLE, false},
-    {"Tab in a hex mode", EDIT_LOW_NIBBLE, 2, 0x50, "\t", 0x50, 2, EDIT_LOW_NIBBLE, false},
-    {"a letter as a character", EDIT_CHARACTER, 3, 0x00, "A", 0x41, 4, EDIT_CHARACTER, true},
-    {"Backspace is stored", EDIT_CHARACTER, 3, 0x00, "\b", 0x08, 4, EDIT_CHARACTER, true},
-    {"Enter is stored", EDIT_CHARACTER, 15, 0x00, "\r", 0x0D, 16, EDIT_CHARACTER, true},
-    {"Escape is stored", EDIT_CHARACTER, 3, 0x00, "\x1b", 0x1B, 4, EDIT_CHARACTER, true},
-    {"a code above 0x7F", EDIT_CHARACTER, 3, 0x00, "\xe9", 0xE9, 4, EDIT_CHARACTER, true},
-    {"Tab is never stored", EDIT_CHARACTER, 3, 0x00, "\t", 0x00, 3, EDIT_CHARACTER, false},
-    {"characters on the last byte", EDIT_CHARACTER, 512, 0x00, "xy", 0x79, 512, EDIT_CHARACTER, true},
-    {"digits while read-only", EDIT_READ_ONLY, 3, 0x11, "5A", 0x11, 3, EDIT_READ_ONLY, false},
+    {"high nibble, lower-case digit", GRID_MODE_HIGH_NIBBLE, 0, 0x12, "a", 0xA2, 0, GRID_MODE_LOW_NIBBLE, true},
+    {"both nibbles", GRID_MODE_HIGH_NIBBLE, 0, 0x12, "aF", 0xAF, 1, GRID_MODE_HIGH_NIBBLE, true},
+    {"low nibble alone", GRID_MODE_LOW_NIBBLE, 9, 0x34, "c", 0x3C, 10, GRID_MODE_HIGH_NIBBLE, true},
+    {"the last byte keeps the cursor", GRID_MODE_HIGH_NIBBLE, 512, 0x00, "9e", 0x9E, 512, GRID_MODE_HIGH_NIBBLE, true},
+    {"the digit it already has", GRID_MODE_HIGH_NIBBLE, 2, 0x50, "5", 0x50, 2, GRID_MODE_LOW_NIBBLE, true},
+    {"not a hex digit", GRID_MODE_HIGH_NIBBLE, 2, 0x50, "g", 0x50, 2, GRID_MODE_HIGH_NIBBLE, false},
+    {"Tab in a hex mode", GRID_MODE_LOW_NIBBLE, 2, 0x50, "\t", 0x50, 2, GRID_MODE_LOW_NIBBLE, false},
+    {"a letter as a character", GRID_MODE_CHARACTER, 3, 0x00, "A", 0x41, 4, GRID_MODE_CHARACTER, true},
+    {"Backspace is stored", GRID_MODE_CHARACTER, 3, 0x00, "\b", 0x08, 4, GRID_MODE_CHARACTER, true},
+    {"Enter is stored", GRID_MODE_CHARACTER, 15, 0x00, "\r", 0x0D, 16, GRID_MODE_CHARACTER, true},
+    {"Escape is stored", GRID_MODE_CHARACTER, 3, 0x00, "\x1b", 0x1B, 4, GRID_MODE_CHARACTER, true},
+    {"a code above 0x7F", GRID_MODE_CHARACTER, 3, 0x00, "\xe9", 0xE9, 4, GRID_MODE_CHARACTER, true},
+    {"Tab is never stored", GRID_MODE_CHARACTER, 3, 0x00, "\t", 0x00, 3, GRID_MODE_CHARACTER, false},
+    {"characters on the last byte", GRID_MODE_CHARACTER, 512, 0x00, "xy", 0x79, 512, GRID_MODE_CHARACTER, true},
+    {"digits while read-only", GRID_MODE_READ_ONLY, 3, 0x11, "5A", 0x11, 3, GRID_MODE_READ_ONLY, false},
 };
 
 TEST_F(HexGridTest, characters_write_nibbles_or_whole_bytes)
@@ -273,12 +273,12 @@ TEST_F(HexGridTest, a_half_typed_byte_stays_when_the_cursor_moves)
         press_key(list, VK_RIGHT);
         EXPECT_EQ(data[0], 0x72);
         EXPECT_EQ(hex_grid.cursor_index, 1);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE);
         // Left on byte 0 does nothing at all: the low nibble stays expected.
         press_key(list, VK_HOME);
         send_char(list, '3');
         press_key(list, VK_LEFT);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_LOW_NIBBLE);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_LOW_NIBBLE);
         send_char(list, '4');
         EXPECT_EQ(data[0], 0x34);
     }, IDCANCEL);
@@ -289,13 +289,13 @@ TEST_F(HexGridTest, read_only_grid_changes_nothing_and_leaves_ok_disabled)
 {
     bool ran = run_data_window([&](HWND window) {
         HWND list = grid_of(window);
-        ASSERT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        ASSERT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
         press_key(list, VK_TAB);
         for (const char* t = "0123456789abcdefABCDEF xyz\b\r"; *t; ++t)
             send_char(list, uint8_t(*t));
         EXPECT_EQ(std::memcmp(edit_copy, sector_at(cartridge_image, BASIC_SECTOR), SECTOR_SIZE), 0);
         EXPECT_EQ(hex_grid.cursor_index, 0);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDOK)));
     }, IDCANCEL);
     EXPECT_TRUE(ran);
@@ -330,7 +330,7 @@ TEST_F(HexGridTest, editing_grid_keeps_tab_enter_and_escape_read_only_grid_only_
         SetFocus(list);
         dialog_key(window, list, VK_TAB);
         EXPECT_EQ(GetFocus(), list) << "editing: Tab stays in the grid";
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_CHARACTER) << "and switches the column";
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_CHARACTER) << "and switches the column";
         EXPECT_EQ(SendMessageA(list, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
         for (int key : {VK_RETURN, VK_ESCAPE}) {
             SCOPED_TRACE(key);
@@ -351,32 +351,32 @@ struct ClickCase {
     int cell;   // character cell of the row; -1: left of cell 0 in the margin
     int below;  // rows below the last row of the view instead (a point in no row)
     int expected_cursor;  // -1: no hit, nothing changes
-    EditMode expected_mode;
+    GridMode expected_mode;
 };
 
 // Cells: 0-3 offset, 4-6 " | ", byte b's digits at 7 + 3b (+1 from b = 8), 56-57 "| ",
 // glyph j at 58 + j.
 const ClickCase CLICK_CASES[] = {
-    {"first digit of byte 0", 0, 7, 0, 0, EDIT_HIGH_NIBBLE},
-    {"second digit of byte 0", 0, 8, 0, 0, EDIT_LOW_NIBBLE},
-    {"blank after byte 0", 0, 9, 0, -1, EDIT_HIGH_NIBBLE},
-    {"second digit of byte 7", 1, 29, 0, 23, EDIT_LOW_NIBBLE},
-    {"the blank between the halves", 1, 31, 0, -1, EDIT_HIGH_NIBBLE},
-    {"first digit of byte 8", 1, 32, 0, 24, EDIT_HIGH_NIBBLE},
-    {"second digit of byte 15", 2, 54, 0, 47, EDIT_LOW_NIBBLE},
-    {"blank after byte 15", 2, 55, 0, -1, EDIT_HIGH_NIBBLE},
-    {"the offset", 3, 1, 0, -1, EDIT_HIGH_NIBBLE},
-    {"the bar of \" | \"", 3, 5, 0, -1, EDIT_HIGH_NIBBLE},
-    {"the margin", 3, -1, 0, -1, EDIT_HIGH_NIBBLE},
-    {"the bar of \"| \"", 3, 56, 0, -1, EDIT_HIGH_NIBBLE},
-    {"the blank of \"| \"", 3, 57, 0, -1, EDIT_HIGH_NIBBLE},
-    {"glyph 0", 4, 58, 0, 64, EDIT_CHARACTER},
-    {"glyph 15", 4, 73, 0, 79, EDIT_CHARACTER},
-    {"right of the last glyph", 4, 74, 0, -1, EDIT_HIGH_NIBBLE},
-    {"byte 512 on the last row", 32, 7, 0, 512, EDIT_HIGH_NIBBLE},
-    {"a blank cell past the end of the view", 32, 10, 0, -1, EDIT_HIGH_NIBBLE},
-    {"glyph 0 of the last row", 32, 58, 0, 512, EDIT_CHARACTER},
-    {"past the last glyph of the view", 32, 59, 0, -1, EDIT_HIGH_NIBBLE},
+    {"first digit of byte 0", 0, 7, 0, 0, GRID_MODE_HIGH_NIBBLE},
+    {"second digit of byte 0", 0, 8, 0, 0, GRID_MODE_LOW_NIBBLE},
+    {"blank after byte 0", 0, 9, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"second digit of byte 7", 1, 29, 0, 23, GRID_MODE_LOW_NIBBLE},
+    {"the blank between the halves", 1, 31, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"first digit of byte 8", 1, 32, 0, 24, GRID_MODE_HIGH_NIBBLE},
+    {"second digit of byte 15", 2, 54, 0, 47, GRID_MODE_LOW_NIBBLE},
+    {"blank after byte 15", 2, 55, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"the offset", 3, 1, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"the bar of \" | \"", 3, 5, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"the margin", 3, -1, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"the bar of \"| \"", 3, 56, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"the blank of \"| \"", 3, 57, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"glyph 0", 4, 58, 0, 64, GRID_MODE_CHARACTER},
+    {"glyph 15", 4, 73, 0, 79, GRID_MODE_CHARACTER},
+    {"right of the last glyph", 4, 74, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"byte 512 on the last row", 32, 7, 0, 512, GRID_MODE_HIGH_NIBBLE},
+    {"a blank cell past the end of the view", 32, 10, 0, -1, GRID_MODE_HIGH_NIBBLE},
+    {"glyph 0 of the last row", 32, 58, 0, 512, GRID_MODE_CHARACTER},
+    {"past the last glyph of the view", 32, 59, 0, -1, GRID_MODE_HIGH_NIBBLE},
 };
 
 // The point of the middle of a cell (or `below` rows under the last row) in the list box's
@@ -399,12 +399,12 @@ void run_click_cases(HWND window, bool read_only)
         SCOPED_TRACE(c.what);
         // Start on byte 5 in the high nibble (or read-only), with the focus elsewhere.
         hex_grid.cursor_index = 5;
-        hex_grid.edit_mode = read_only ? EDIT_READ_ONLY : EDIT_HIGH_NIBBLE;
+        hex_grid.edit_mode = read_only ? GRID_MODE_READ_ONLY : GRID_MODE_HIGH_NIBBLE;
         SetFocus(cancel);
         POINT p = cell_point(list, c.row, c.cell);
         click(list, p.x, p.y);
         int expected_cursor = c.expected_cursor < 0 ? 5 : c.expected_cursor;
-        EditMode expected_mode = read_only ? EDIT_READ_ONLY : c.expected_mode;
+        GridMode expected_mode = read_only ? GRID_MODE_READ_ONLY : c.expected_mode;
         EXPECT_EQ(hex_grid.cursor_index, expected_cursor);
         EXPECT_EQ(hex_grid.edit_mode, expected_mode)
             << mode_name(hex_grid.edit_mode) << " instead of " << mode_name(expected_mode);
@@ -431,12 +431,12 @@ TEST_F(HexGridTest, clicks_while_read_only_move_the_cursor_and_keep_the_mode)
         POINT p = cell_point(list, 31, 58 + 15);
         click(list, p.x, p.y);
         EXPECT_EQ(hex_grid.cursor_index, 511);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
         hex_grid.cursor_index = 5;
         p = cell_point(list, 0, 8);
         click(list, p.x, p.y);
         EXPECT_EQ(hex_grid.cursor_index, 0);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_READ_ONLY);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_READ_ONLY);
     }, IDCANCEL);
     EXPECT_TRUE(ran);
 }
@@ -453,12 +453,12 @@ TEST_F(HexGridTest, a_click_below_the_only_row_of_a_header_view_is_no_hit)
         for (int row : {1, 2}) {
             click(list, GRID_LEFT_MARGIN + 8 * cw + cw / 2, row * hex_grid.row_height + hex_grid.row_height / 2);
             EXPECT_EQ(hex_grid.cursor_index, 3);
-            EXPECT_EQ(hex_grid.edit_mode, EDIT_HIGH_NIBBLE);
+            EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_HIGH_NIBBLE);
         }
         // The same column in row 0 hits byte 0.
         click(list, GRID_LEFT_MARGIN + 8 * cw + cw / 2, hex_grid.row_height / 2);
         EXPECT_EQ(hex_grid.cursor_index, 0);
-        EXPECT_EQ(hex_grid.edit_mode, EDIT_LOW_NIBBLE);
+        EXPECT_EQ(hex_grid.edit_mode, GRID_MODE_LOW_NIBBLE);
         // The header's 15 bytes: bytes 14 has a glyph, byte 15 none.
         click(list, GRID_LEFT_MARGIN + (58 + 14) * cw + cw / 2, hex_grid.row_height / 2);
         EXPECT_EQ(hex_grid.cursor_index, 14);
@@ -485,7 +485,7 @@ struct ExpectedCell {
 
 // What row `row` must show, worked out here from the view's bytes, the cursor and the
 // mode: 74 cells, fewer when the row's glyphs end early.
-std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row, int cursor, EditMode mode)
+std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row, int cursor, GridMode mode)
 {
     std::vector<ExpectedCell> cells;
     auto text = [&](const char* s) {
@@ -511,7 +511,7 @@ std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row,
             COLORREF ink = BLACK;
             if (i == cursor) {
                 ink = YELLOW;
-                paper = mode == EditMode(d) ? RED : BLUE;
+                paper = mode == GridMode(d) ? RED : BLUE;
             }
             cells.push_back({uint8_t(digits[d]), ink, paper});
         }
@@ -524,7 +524,7 @@ std::vector<ExpectedCell> expected_row(const uint8_t* view, int length, int row,
         if (code == 0)
             code = 1;
         bool inverse = view[i] >= 0x80;
-        COLORREF typing = mode == EDIT_CHARACTER ? RED : BLUE;
+        COLORREF typing = mode == GRID_MODE_CHARACTER ? RED : BLUE;
         if (i == cursor)
             cells.push_back(inverse ? ExpectedCell{code, typing, YELLOW} : ExpectedCell{code, YELLOW, typing});
         else
@@ -608,18 +608,18 @@ struct PaintCase {
     int view_radio;
     bool editable;
     int cursor;
-    EditMode mode;
+    GridMode mode;
 };
 
 const PaintCase PAINT_CASES[] = {
-    {"read-only on byte 0", IDC_VIEW_DATA, false, 0, EDIT_READ_ONLY},
-    {"high nibble on a keyword token", IDC_VIEW_DATA, true, 0x0D, EDIT_HIGH_NIBBLE},
-    {"low nibble", IDC_VIEW_DATA, true, 0x0D, EDIT_LOW_NIBBLE},
-    {"character column on a token", IDC_VIEW_DATA, true, 0x0D, EDIT_CHARACTER},
-    {"character column on a letter", IDC_VIEW_DATA, true, 0x0E, EDIT_CHARACTER},
-    {"the 513th byte alone on row 32", IDC_VIEW_DATA, true, 512, EDIT_HIGH_NIBBLE},
-    {"sector header of 14 bytes", IDC_VIEW_SECTOR_HEADER, false, 5, EDIT_READ_ONLY},
-    {"record header of 15 bytes", IDC_VIEW_RECORD_HEADER, true, 14, EDIT_CHARACTER},
+    {"read-only on byte 0", IDC_VIEW_DATA, false, 0, GRID_MODE_READ_ONLY},
+    {"high nibble on a keyword token", IDC_VIEW_DATA, true, 0x0D, GRID_MODE_HIGH_NIBBLE},
+    {"low nibble", IDC_VIEW_DATA, true, 0x0D, GRID_MODE_LOW_NIBBLE},
+    {"character column on a token", IDC_VIEW_DATA, true, 0x0D, GRID_MODE_CHARACTER},
+    {"character column on a letter", IDC_VIEW_DATA, true, 0x0E, GRID_MODE_CHARACTER},
+    {"the 513th byte alone on row 32", IDC_VIEW_DATA, true, 512, GRID_MODE_HIGH_NIBBLE},
+    {"sector header of 14 bytes", IDC_VIEW_SECTOR_HEADER, false, 5, GRID_MODE_READ_ONLY},
+    {"record header of 15 bytes", IDC_VIEW_RECORD_HEADER, true, 14, GRID_MODE_CHARACTER},
 };
 
 void expect_painted_rows()
@@ -636,7 +636,7 @@ void expect_painted_rows()
         for (const PaintCase& c : PAINT_CASES) {
             SCOPED_TRACE(c.what);
             SendMessageA(GetDlgItem(window, c.view_radio), BM_CLICK, 0, 0);
-            bool editable = hex_grid.edit_mode != EDIT_READ_ONLY;
+            bool editable = hex_grid.edit_mode != GRID_MODE_READ_ONLY;
             if (editable != c.editable)
                 SendMessageA(GetDlgItem(window, IDC_HIDE_CHECKSUM), BM_CLICK, 0, 0);
             press_key(list, c.cursor < 256 ? VK_HOME : VK_END);
@@ -658,11 +658,11 @@ void expect_painted_rows()
                 return count_pixels(picture, cell_area(cell), [colour](COLORREF p) { return p == colour; });
             };
             EXPECT_GT(count(digit_cell, YELLOW), 0);
-            EXPECT_GT(count(digit_cell, c.mode == EDIT_HIGH_NIBBLE ? RED : BLUE), 0);
-            EXPECT_GT(count(digit_cell + 1, c.mode == EDIT_LOW_NIBBLE ? RED : BLUE), 0);
+            EXPECT_GT(count(digit_cell, c.mode == GRID_MODE_HIGH_NIBBLE ? RED : BLUE), 0);
+            EXPECT_GT(count(digit_cell + 1, c.mode == GRID_MODE_LOW_NIBBLE ? RED : BLUE), 0);
             EXPECT_EQ(count(digit_cell + 2, WHITE), cw * hex_grid.row_height) << "the blank after the cursor";
             EXPECT_GT(count(58 + b, YELLOW), 0);
-            EXPECT_GT(count(58 + b, c.mode == EDIT_CHARACTER ? RED : BLUE), 0);
+            EXPECT_GT(count(58 + b, c.mode == GRID_MODE_CHARACTER ? RED : BLUE), 0);
         }
         // An inverse glyph (0xC1, not the cursor) is white ink on black paper.
         SendMessageA(GetDlgItem(window, IDC_VIEW_DATA), BM_CLICK, 0, 0);

@@ -58,7 +58,7 @@ const ControlRow CONTROLS[] = {
     {IDC_DATA_LENGTH, "Static", "", {152, 126, 64, 9}, true, true, LABEL},
     {IDC_END_OF_FILE, "Static", "End of file", {152, 137, 34, 9}, false, true, LABEL},
     {IDC_RECORD_CHECKSUM, "Static", "", {152, 148, 77, 9}, true, true, LABEL},
-    {IDC_DATA_CHECKSUM, "Static", "", {152, 162, 69, 9}, true, true, LABEL},
+    {IDC_DATA_CHECKSUM, "Static", "", {152, 162, 120, 9}, true, true, LABEL},
 };
 
 // Position and size are converted apart, as the dialog manager places a

@@ -97,7 +97,7 @@ void update_checksum_status(bool hidden)
 // grid says so, and what to do about it.
 void update_read_only_hint()
 {
-    ShowWindow(data_window.read_only_hint, hex_grid.edit_mode == EDIT_READ_ONLY ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(data_window.read_only_hint, hex_grid.edit_mode == GRID_MODE_READ_ONLY ? SW_SHOWNA : SW_HIDE);
 }
 
 BOOL initialise_data_window(HWND dialog)

@@ -81,15 +81,15 @@ void on_character(HWND list_box, WPARAM code)
 bool on_key(HWND list_box, WPARAM key)
 {
     switch (grid_key(hex_grid, int(key))) {
-    case GRID_KEY_NOT_MINE:
+    case KEY_EFFECT_NOT_MINE:
         return false;
-    case GRID_KEY_NO_EFFECT:
+    case KEY_EFFECT_NONE:
         return true;
-    case GRID_KEY_MOVED:
+    case KEY_EFFECT_MOVED:
         make_cursor_row_current(list_box);
         repaint_grid(list_box);
         return true;
-    case GRID_KEY_REPAINT:
+    case KEY_EFFECT_REPAINT:
         repaint_grid(list_box);
         return true;
     }
@@ -113,7 +113,7 @@ LRESULT CALLBACK grid_proc(HWND list_box, UINT message, WPARAM wparam, LPARAM lp
         // Asked afresh for every key, so the answer follows the mode: while editing,
         // Tab, Enter and Escape stay in the grid instead of moving the focus or ending
         // the dialog.
-        return hex_grid.edit_mode == EDIT_READ_ONLY ? DLGC_WANTARROWS : DLGC_WANTALLKEYS;
+        return hex_grid.edit_mode == GRID_MODE_READ_ONLY ? DLGC_WANTARROWS : DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (on_key(list_box, wparam))
             return 0;
@@ -159,8 +159,8 @@ void draw_grid_row(const DRAWITEMSTRUCT* item)
     // An empty list box asks for item -1 (as an unsigned itemID) to draw its focus.
     if (lay_out_grid_row(hex_grid, edit_copy, int(item->itemID), row) == 0)
         return;
-    COLORREF old_background = SetBkColor(dc, colour_of(GRID_WHITE));
-    COLORREF old_text = SetTextColor(dc, colour_of(GRID_BLACK));
+    COLORREF old_background = SetBkColor(dc, colour_of(GRID_COLOUR_WHITE));
+    COLORREF old_text = SetTextColor(dc, colour_of(GRID_COLOUR_BLACK));
     UINT old_align = SetTextAlign(dc, TA_UPDATECP);
     MoveToEx(dc, r.left + GRID_LEFT_MARGIN, r.top, nullptr);
     draw_cells(dc, row);

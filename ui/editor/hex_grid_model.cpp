@@ -30,7 +30,7 @@ void put_text(GridRow& out, CellKind kind, const char* text)
         put_cell(out, kind, -1, *text, PAINT_PLAIN);
 }
 
-CellPaint digit_paint(const HexGridState& grid, bool is_cursor, EditMode digit)
+CellPaint digit_paint(const HexGridState& grid, bool is_cursor, GridMode digit)
 {
     if (!is_cursor)
         return PAINT_PLAIN;
@@ -45,8 +45,8 @@ void put_hex_position(GridRow& out, const HexGridState& grid, const uint8_t* vie
     }
     bool is_cursor = index == grid.cursor_index;
     uint8_t byte = view[index];
-    put_cell(out, CELL_HIGH_DIGIT, index, hex_digit(byte >> 4), digit_paint(grid, is_cursor, EDIT_HIGH_NIBBLE));
-    put_cell(out, CELL_LOW_DIGIT, index, hex_digit(byte), digit_paint(grid, is_cursor, EDIT_LOW_NIBBLE));
+    put_cell(out, CELL_HIGH_DIGIT, index, hex_digit(byte >> 4), digit_paint(grid, is_cursor, GRID_MODE_HIGH_NIBBLE));
+    put_cell(out, CELL_LOW_DIGIT, index, hex_digit(byte), digit_paint(grid, is_cursor, GRID_MODE_LOW_NIBBLE));
     put_cell(out, CELL_BYTE_BLANK, index, ' ', is_cursor ? PAINT_CURSOR_BLANK : PAINT_PLAIN);
 }
 
@@ -54,7 +54,7 @@ CellPaint glyph_paint(const HexGridState& grid, bool is_cursor, bool inverse)
 {
     if (!is_cursor)
         return inverse ? PAINT_GLYPH_INVERSE : PAINT_GLYPH;
-    bool typing = grid.edit_mode == EDIT_CHARACTER;
+    bool typing = grid.edit_mode == GRID_MODE_CHARACTER;
     if (inverse)
         return typing ? PAINT_CURSOR_GLYPH_INVERSE_TYPING : PAINT_CURSOR_GLYPH_INVERSE;
     return typing ? PAINT_CURSOR_GLYPH_TYPING : PAINT_CURSOR_GLYPH;
@@ -74,28 +74,28 @@ void put_glyph(GridRow& out, const HexGridState& grid, const uint8_t* view, int 
 int key_target(const HexGridState& grid, const GridKeyRule& rule)
 {
     switch (rule.move) {
-    case KEY_TO_FIRST:
+    case KEY_MOVE_TO_FIRST:
         return 0;
-    case KEY_TO_LAST:
+    case KEY_MOVE_TO_LAST:
         return grid.view_length - 1;
-    case KEY_BY_PAGES:
+    case KEY_MOVE_BY_PAGES:
         return grid.cursor_index + rule.step * GRID_BYTES_PER_ROW * grid.rows_per_page;
-    case KEY_BY_BYTES:
+    case KEY_MOVE_BY_BYTES:
         return grid.cursor_index + rule.step;
-    case KEY_TOGGLE_MODE:
+    case KEY_MOVE_TOGGLE_MODE:
         break;
     }
     return grid.cursor_index;
 }
 
-bool is_hex_mode(EditMode mode) { return mode == EDIT_HIGH_NIBBLE || mode == EDIT_LOW_NIBBLE; }
+bool is_hex_mode(GridMode mode) { return mode == GRID_MODE_HIGH_NIBBLE || mode == GRID_MODE_LOW_NIBBLE; }
 
 GridKeyEffect toggle_mode(HexGridState& grid)
 {
-    if (grid.edit_mode == EDIT_READ_ONLY)
-        return GRID_KEY_NO_EFFECT;
-    grid.edit_mode = is_hex_mode(grid.edit_mode) ? EDIT_CHARACTER : EDIT_HIGH_NIBBLE;
-    return GRID_KEY_REPAINT;
+    if (grid.edit_mode == GRID_MODE_READ_ONLY)
+        return KEY_EFFECT_NONE;
+    grid.edit_mode = is_hex_mode(grid.edit_mode) ? GRID_MODE_CHARACTER : GRID_MODE_HIGH_NIBBLE;
+    return KEY_EFFECT_REPAINT;
 }
 
 // A half-typed byte is abandoned as it stands: the next digit starts a new byte.
@@ -103,7 +103,7 @@ void move_to(HexGridState& grid, int index)
 {
     grid.cursor_index = index;
     if (is_hex_mode(grid.edit_mode))
-        grid.edit_mode = EDIT_HIGH_NIBBLE;
+        grid.edit_mode = GRID_MODE_HIGH_NIBBLE;
 }
 
 int hex_digit_value(uint8_t code)
@@ -154,28 +154,28 @@ GridKeyEffect grid_key(HexGridState& grid, int virtual_key)
     for (const GridKeyRule& rule : GRID_KEYS) {
         if (rule.key != virtual_key)
             continue;
-        if (rule.move == KEY_TOGGLE_MODE)
+        if (rule.move == KEY_MOVE_TOGGLE_MODE)
             return toggle_mode(grid);
         int target = key_target(grid, rule);
-        if (rule.move == KEY_BY_BYTES && (target < 0 || target >= grid.view_length))
-            return GRID_KEY_NO_EFFECT;
+        if (rule.move == KEY_MOVE_BY_BYTES && (target < 0 || target >= grid.view_length))
+            return KEY_EFFECT_NONE;
         if (target >= grid.view_length)
             target = grid.view_length - 1;
         if (target < 0)
             target = 0;
         move_to(grid, target);
-        return GRID_KEY_MOVED;
+        return KEY_EFFECT_MOVED;
     }
-    return GRID_KEY_NOT_MINE;
+    return KEY_EFFECT_NOT_MINE;
 }
 
 GridCharResult grid_char(HexGridState& grid, uint8_t* edit_copy, uint8_t code)
 {
     GridCharResult result = {false, false};
-    if (grid.edit_mode == EDIT_READ_ONLY || code == '\t')
+    if (grid.edit_mode == GRID_MODE_READ_ONLY || code == '\t')
         return result;
     uint8_t& byte = edit_copy[grid.view_start + grid.cursor_index];
-    if (grid.edit_mode == EDIT_CHARACTER) {
+    if (grid.edit_mode == GRID_MODE_CHARACTER) {
         byte = code;
         result.accepted = true;
         result.cursor_advanced = advance_cursor(grid);
@@ -185,12 +185,12 @@ GridCharResult grid_char(HexGridState& grid, uint8_t* edit_copy, uint8_t code)
     if (digit < 0)
         return result;
     result.accepted = true;
-    if (grid.edit_mode == EDIT_HIGH_NIBBLE) {
+    if (grid.edit_mode == GRID_MODE_HIGH_NIBBLE) {
         byte = uint8_t(digit << 4 | (byte & 0x0F));
-        grid.edit_mode = EDIT_LOW_NIBBLE;
+        grid.edit_mode = GRID_MODE_LOW_NIBBLE;
     } else {
         byte = uint8_t((byte & 0xF0) | digit);
-        grid.edit_mode = EDIT_HIGH_NIBBLE;
+        grid.edit_mode = GRID_MODE_HIGH_NIBBLE;
         result.cursor_advanced = advance_cursor(grid);
     }
     return result;
@@ -207,24 +207,24 @@ bool grid_hit_test(HexGridState& grid, int row, int x)
     if (k > 23)
         --k;  // the blank between the halves
     int index;
-    EditMode mode;
+    GridMode mode;
     if (k <= 47) {
         int p = k % 3;
         if (p == 2)
             return false;
         index = GRID_BYTES_PER_ROW * row + k / 3;
-        mode = EditMode(p);
+        mode = GridMode(p);
     } else {
         int j = k - GLYPH_COLUMN_K;
         if (j < 0 || j >= GRID_BYTES_PER_ROW)
             return false;
         index = GRID_BYTES_PER_ROW * row + j;
-        mode = EDIT_CHARACTER;
+        mode = GRID_MODE_CHARACTER;
     }
     if (index >= grid.view_length)
         return false;
     grid.cursor_index = index;
-    if (grid.edit_mode != EDIT_READ_ONLY)
+    if (grid.edit_mode != GRID_MODE_READ_ONLY)
         grid.edit_mode = mode;
     return true;
 }
@@ -242,7 +242,7 @@ int top_row_showing(int row, int top, int whole_rows)
 
 void open_grid(HexGridState& grid)
 {
-    choose_view(grid, VIEW_DATA, true);
+    choose_view(grid, GRID_VIEW_DATA, true);
 }
 
 void choose_view(HexGridState& grid, GridView view, bool checksum_hidden)
@@ -251,7 +251,7 @@ void choose_view(HexGridState& grid, GridView view, bool checksum_hidden)
     grid.view_start = rule.view_start;
     grid.view_length = checksum_hidden ? rule.length_ticked : rule.length_clear;
     grid.cursor_index = 0;
-    grid.edit_mode = checksum_hidden ? EDIT_READ_ONLY : EDIT_HIGH_NIBBLE;
+    grid.edit_mode = checksum_hidden ? GRID_MODE_READ_ONLY : GRID_MODE_HIGH_NIBBLE;
 }
 
 void set_checksum_hidden(HexGridState& grid, bool checksum_hidden)
@@ -260,10 +260,10 @@ void set_checksum_hidden(HexGridState& grid, bool checksum_hidden)
         --grid.view_length;
         if (grid.cursor_index >= grid.view_length)
             grid.cursor_index = grid.view_length - 1;
-        grid.edit_mode = EDIT_READ_ONLY;
+        grid.edit_mode = GRID_MODE_READ_ONLY;
     } else {
         ++grid.view_length;
-        grid.edit_mode = EDIT_HIGH_NIBBLE;
+        grid.edit_mode = GRID_MODE_HIGH_NIBBLE;
     }
 }
 

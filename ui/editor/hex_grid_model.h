@@ -6,11 +6,11 @@
 
 // Values follow the character position within a hex cell (0 first digit, 1 second,
 // 2 the blank, never held); 3 stands for the character column.
-enum EditMode : int32_t {
-    EDIT_READ_ONLY = -1,
-    EDIT_HIGH_NIBBLE = 0,
-    EDIT_LOW_NIBBLE = 1,
-    EDIT_CHARACTER = 3,
+enum GridMode : int32_t {
+    GRID_MODE_READ_ONLY = -1,
+    GRID_MODE_HIGH_NIBBLE = 0,
+    GRID_MODE_LOW_NIBBLE = 1,
+    GRID_MODE_CHARACTER = 3,
 };
 
 // The list box's standard window procedure, which the grid also keeps, is Win32 and
@@ -19,7 +19,7 @@ struct HexGridState {
     int view_start;     // offset in the EditCopy of view index 0: 0, 15 or 30
     int view_length;    // bytes shown: 14, 15, 512 or 513
     int cursor_index;   // 0 .. view_length - 1
-    EditMode edit_mode;
+    GridMode edit_mode;
     int rows_per_page;  // >= 0: whole rows in the list box's client height
     int char_width;     // > 0, pixels: every cell of the Spectrum font (spectrum_cell)
     int row_height;     // > 0, pixels
@@ -38,7 +38,7 @@ constexpr int grid_row_count(const HexGridState& grid)
 // ---------------------------------------------------------------------------
 // Row layout and colours
 
-enum GridColour { GRID_WHITE, GRID_BLACK, GRID_YELLOW, GRID_RED, GRID_BLUE, GRID_COLOUR_COUNT };
+enum GridColour { GRID_COLOUR_WHITE, GRID_COLOUR_BLACK, GRID_COLOUR_YELLOW, GRID_COLOUR_RED, GRID_COLOUR_BLUE, GRID_COLOUR_COUNT };
 
 struct GridRgb {
     uint8_t red;
@@ -57,13 +57,13 @@ constexpr GridRgb GRID_RGB[GRID_COLOUR_COUNT] = {
 enum CellPaint {
     PAINT_PLAIN,                        // offset, separators, blanks, digits of other bytes
     PAINT_CURSOR_DIGIT_TYPING,          // the cursor digit the next hex digit replaces
-    PAINT_CURSOR_DIGIT,                 // the other one; both in EDIT_READ_ONLY and EDIT_CHARACTER
+    PAINT_CURSOR_DIGIT,                 // the other one; both in GRID_MODE_READ_ONLY and GRID_MODE_CHARACTER
     PAINT_CURSOR_BLANK,                 // the blank after the cursor byte's digits
     PAINT_GLYPH,                        // byte below 0x80
     PAINT_GLYPH_INVERSE,                // byte of 0x80 or more
-    PAINT_CURSOR_GLYPH_TYPING,          // cursor byte below 0x80, EDIT_CHARACTER
+    PAINT_CURSOR_GLYPH_TYPING,          // cursor byte below 0x80, GRID_MODE_CHARACTER
     PAINT_CURSOR_GLYPH,                 // cursor byte below 0x80, other modes
-    PAINT_CURSOR_GLYPH_INVERSE_TYPING,  // cursor byte of 0x80 or more, EDIT_CHARACTER
+    PAINT_CURSOR_GLYPH_INVERSE_TYPING,  // cursor byte of 0x80 or more, GRID_MODE_CHARACTER
     PAINT_CURSOR_GLYPH_INVERSE,         // cursor byte of 0x80 or more, other modes
     PAINT_COUNT
 };
@@ -73,16 +73,16 @@ struct CellColours {
     GridColour background;
 };
 constexpr CellColours CELL_COLOURS[PAINT_COUNT] = {
-    {GRID_BLACK, GRID_WHITE},   // PAINT_PLAIN
-    {GRID_YELLOW, GRID_RED},    // PAINT_CURSOR_DIGIT_TYPING
-    {GRID_YELLOW, GRID_BLUE},   // PAINT_CURSOR_DIGIT
-    {GRID_BLACK, GRID_WHITE},   // PAINT_CURSOR_BLANK
-    {GRID_BLACK, GRID_WHITE},   // PAINT_GLYPH
-    {GRID_WHITE, GRID_BLACK},   // PAINT_GLYPH_INVERSE
-    {GRID_YELLOW, GRID_RED},    // PAINT_CURSOR_GLYPH_TYPING
-    {GRID_YELLOW, GRID_BLUE},   // PAINT_CURSOR_GLYPH
-    {GRID_RED, GRID_YELLOW},    // PAINT_CURSOR_GLYPH_INVERSE_TYPING
-    {GRID_BLUE, GRID_YELLOW},   // PAINT_CURSOR_GLYPH_INVERSE
+    {GRID_COLOUR_BLACK, GRID_COLOUR_WHITE},   // PAINT_PLAIN
+    {GRID_COLOUR_YELLOW, GRID_COLOUR_RED},    // PAINT_CURSOR_DIGIT_TYPING
+    {GRID_COLOUR_YELLOW, GRID_COLOUR_BLUE},   // PAINT_CURSOR_DIGIT
+    {GRID_COLOUR_BLACK, GRID_COLOUR_WHITE},   // PAINT_CURSOR_BLANK
+    {GRID_COLOUR_BLACK, GRID_COLOUR_WHITE},   // PAINT_GLYPH
+    {GRID_COLOUR_WHITE, GRID_COLOUR_BLACK},   // PAINT_GLYPH_INVERSE
+    {GRID_COLOUR_YELLOW, GRID_COLOUR_RED},    // PAINT_CURSOR_GLYPH_TYPING
+    {GRID_COLOUR_YELLOW, GRID_COLOUR_BLUE},   // PAINT_CURSOR_GLYPH
+    {GRID_COLOUR_RED, GRID_COLOUR_YELLOW},    // PAINT_CURSOR_GLYPH_INVERSE_TYPING
+    {GRID_COLOUR_BLUE, GRID_COLOUR_YELLOW},   // PAINT_CURSOR_GLYPH_INVERSE
 };
 
 enum CellKind {
@@ -139,11 +139,11 @@ enum GridKey {
 };
 
 enum KeyMove {
-    KEY_TOGGLE_MODE,  // no move: hex modes <-> EDIT_CHARACTER
-    KEY_TO_FIRST,     // always completes
-    KEY_TO_LAST,      // always completes
-    KEY_BY_PAGES,     // step pages of 16 x rows_per_page bytes, held inside the view; always completes
-    KEY_BY_BYTES,     // step bytes; nothing at all when that leaves the view
+    KEY_MOVE_TOGGLE_MODE,  // no move: hex modes <-> GRID_MODE_CHARACTER
+    KEY_MOVE_TO_FIRST,     // always completes
+    KEY_MOVE_TO_LAST,      // always completes
+    KEY_MOVE_BY_PAGES,     // step pages of 16 x rows_per_page bytes, held inside the view; always completes
+    KEY_MOVE_BY_BYTES,     // step bytes; nothing at all when that leaves the view
 };
 
 struct GridKeyRule {
@@ -152,22 +152,22 @@ struct GridKeyRule {
     int step;
 };
 constexpr GridKeyRule GRID_KEYS[] = {
-    {GRID_KEY_TAB, KEY_TOGGLE_MODE, 0},
-    {GRID_KEY_PAGE_UP, KEY_BY_PAGES, -1},
-    {GRID_KEY_PAGE_DOWN, KEY_BY_PAGES, +1},
-    {GRID_KEY_END, KEY_TO_LAST, 0},
-    {GRID_KEY_HOME, KEY_TO_FIRST, 0},
-    {GRID_KEY_LEFT, KEY_BY_BYTES, -1},
-    {GRID_KEY_UP, KEY_BY_BYTES, -GRID_BYTES_PER_ROW},
-    {GRID_KEY_RIGHT, KEY_BY_BYTES, +1},
-    {GRID_KEY_DOWN, KEY_BY_BYTES, +GRID_BYTES_PER_ROW},
+    {GRID_KEY_TAB, KEY_MOVE_TOGGLE_MODE, 0},
+    {GRID_KEY_PAGE_UP, KEY_MOVE_BY_PAGES, -1},
+    {GRID_KEY_PAGE_DOWN, KEY_MOVE_BY_PAGES, +1},
+    {GRID_KEY_END, KEY_MOVE_TO_LAST, 0},
+    {GRID_KEY_HOME, KEY_MOVE_TO_FIRST, 0},
+    {GRID_KEY_LEFT, KEY_MOVE_BY_BYTES, -1},
+    {GRID_KEY_UP, KEY_MOVE_BY_BYTES, -GRID_BYTES_PER_ROW},
+    {GRID_KEY_RIGHT, KEY_MOVE_BY_BYTES, +1},
+    {GRID_KEY_DOWN, KEY_MOVE_BY_BYTES, +GRID_BYTES_PER_ROW},
 };
 
 enum GridKeyEffect {
-    GRID_KEY_NOT_MINE,   // not in GRID_KEYS: hand the message to the list box's standard procedure
-    GRID_KEY_NO_EFFECT,  // consumed; nothing changed (an arrow at its edge, Tab while read-only)
-    GRID_KEY_REPAINT,    // consumed; repaint the whole grid (Tab)
-    GRID_KEY_MOVED,      // consumed; make row cursor_index / 16 current (LB_SETCURSEL), then repaint
+    KEY_EFFECT_NOT_MINE,   // not in GRID_KEYS: hand the message to the list box's standard procedure
+    KEY_EFFECT_NONE,  // consumed; nothing changed (an arrow at its edge, Tab while read-only)
+    KEY_EFFECT_REPAINT,    // consumed; repaint the whole grid (Tab)
+    KEY_EFFECT_MOVED,      // consumed; make row cursor_index / 16 current (LB_SETCURSEL), then repaint
 };
 
 // One WM_KEYDOWN; virtual_key is its wParam.
@@ -197,7 +197,7 @@ int top_row_showing(int row, int top, int whole_rows);
 // The Data window's views, checksum status line and geometry
 
 // In the order of the radio buttons 2001, 2002, 2003.
-enum GridView { VIEW_SECTOR_HEADER, VIEW_RECORD_HEADER, VIEW_DATA, GRID_VIEW_COUNT };
+enum GridView { GRID_VIEW_SECTOR_HEADER, GRID_VIEW_RECORD_HEADER, GRID_VIEW_DATA, GRID_VIEW_COUNT };
 
 // The view's last byte is its checksum byte, shown only while the box is clear.
 struct GridViewRule {

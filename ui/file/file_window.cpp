@@ -137,7 +137,7 @@ BOOL initialise_file_window(HWND dialog)
     state.rows = wrap_rows(state.cells, state.layout.columns);
     arrange(dialog, state.layout);
     SetDlgItemTextA(dialog, IDC_FILE_STOP, state.view.stop.c_str());
-    EnableWindow(GetDlgItem(dialog, IDC_SAVE_PICTURE), state.view.kind == VIEW_SCREEN);
+    EnableWindow(GetDlgItem(dialog, IDC_SAVE_PICTURE), state.view.kind == FILE_VIEW_SCREEN);
     HWND text = GetDlgItem(dialog, IDC_FILE_TEXT);
     SendMessageA(text, LB_SETCOUNT, WPARAM(state.rows.size()), 0);
     // The text takes the focus, so the keys scroll it at once.

@@ -111,7 +111,7 @@ FileWindowLayout file_window_layout(const FileView& view, const std::vector<std:
                              m.button_height;
     int picture_height = 0;
     int picture_width = 0;
-    if (view.kind == VIEW_SCREEN) {
+    if (view.kind == FILE_VIEW_SCREEN) {
         int scale = picture_scale_for(m.dpi);
         while (scale > 1 && (SCREEN_WIDTH * scale > widest ||
                              SCREEN_HEIGHT * scale + m.margin + m.row_height + fixed_height > m.max_client_height))

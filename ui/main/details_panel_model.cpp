@@ -53,10 +53,11 @@ void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& detai
     details.end_of_file = is_end_of_file(sector);
     flags.record_checksum_bad = !record_checksum_valid(sector);
     set_line_number(details.record_checksum_line, record_checksum(sector));
-    flags.data_checksum_bad = !data_checksum_valid(sector);
-    set_line_number(details.data_checksum_line, data_checksum(sector));
     details.sector_free = (status & SECTOR_FREE) != 0;
+    flags.data_checksum_bad = !details.sector_free && !data_checksum_valid(sector);
+    set_line_number(details.data_checksum_line, data_checksum(sector));
     if (details.sector_free) {
+        std::strcat(details.data_checksum_line.text, FREE_DATA_NOTE);
         details.type_line = "";
     } else {
         details.type_line = is_file_kind(sector) ? "Type: file" : "Type: stream";

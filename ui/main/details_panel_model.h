@@ -10,13 +10,17 @@
 struct PanelFlags {
     bool header_checksum_bad;
     bool record_checksum_bad;
-    bool data_checksum_bad;
+    bool data_checksum_bad;  // never for a free sector: its data is not checked
     bool data_length_bad;
 };
 
-// The longest lines, "Header checksum: " and "Record checksum: " with 3
-// digits, and a terminator; "Data length: " with 5 digits is shorter.
-constexpr int PANEL_LINE_BUFFER = sizeof "Header checksum: 255";
+// A free sector's data checksum line ends in this: a free record's data is
+// never checked (an erase leaves old data behind), as the map and check agree.
+constexpr char FREE_DATA_NOTE[] = " (not checked)";
+
+// The longest line, a free sector's "Data checksum: " with 3 digits and the
+// note, and a terminator; the others are shorter.
+constexpr int PANEL_LINE_BUFFER = sizeof "Data checksum: 255" - 1 + sizeof FREE_DATA_NOTE;
 
 // A numeric line: a fixed prefix with the digits written in place after it.
 struct PanelLine {
@@ -48,7 +52,8 @@ void init_sector_details(SectorDetails& details);
 void set_line_number(PanelLine& line, unsigned value);
 // Fills `details` from the 543 bytes of `sector` with SectorStatus `status`
 // and sets the error flags it colours by. For a free sector data_length_bad
-// keeps its value: with no text in its line it shows nothing.
+// keeps its value: with no text in its line it shows nothing; its data
+// checksum line carries FREE_DATA_NOTE and is never flagged.
 void describe_sector(const uint8_t* sector, uint8_t status, SectorDetails& details, PanelFlags& flags);
 // describe_sector for sector `sector` of `image`, and what only the whole
 // image tells: whether another position carries its number too.

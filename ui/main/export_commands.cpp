@@ -34,25 +34,25 @@ const char* suggested_name(int entry, const char* extension, char (&name)[SUGGES
 
 }  // namespace
 
-void export_file_data(int entry, ExportMode mode)
+void export_file_data(int entry, ExportForm form)
 {
     SafeWrite write;
     char name[SUGGESTED_NAME_BUFFER];
     if (!begin_save(write, main_window.main_dialog, nullptr, nullptr, suggested_name(entry, "", name)))
         return;
-    if (put_export_blocks(cartridge_image, catalogue, entry, mode, {put_block, &write}) >= 0)
+    if (put_export_blocks(cartridge_image, catalogue, entry, form, {put_block, &write}) >= 0)
         commit_safe_write(write);
 }
 
 void export_tap(int entry)
 {
     // A TAP block's 16-bit length would lose the top of the size: refused before the dialog.
-    if (payload_exportable(cartridge_image, catalogue, entry, EXPORT_AS_TAP, true) == EXPORT_TOO_BIG_FOR_TAP) {
+    if (export_verdict(cartridge_image, catalogue, entry, EXPORT_FORM_TAP, true) == EXPORT_TOO_BIG_FOR_TAP) {
         char text[TOO_BIG_TEXT_BUFFER];
         std::snprintf(text, sizeof text,
                       "The file holds %d bytes after its header: more than a TAP block can hold (%d).\n\n"
                       "\"Save file...\" still writes it as stored, and \"Save file payload...\" its data alone.",
-                      export_size(cartridge_image, catalogue, entry, EXPORT_PAYLOAD), TAP_PAYLOAD_MAX);
+                      export_size(cartridge_image, catalogue, entry, EXPORT_FORM_PAYLOAD), TAP_PAYLOAD_MAX);
         show_error_box(main_window.main_dialog, text);
         return;
     }

@@ -3,5 +3,5 @@
 #pragma once
 #include "export/file_export.h"
 
-void export_file_data(int entry, ExportMode mode);
+void export_file_data(int entry, ExportForm form);
 void export_tap(int entry);

@@ -42,9 +42,9 @@ void set_path_label_text(HWND label, const char* path)
 COLORREF label_text_colour(LabelColour colour)
 {
     switch (colour) {
-    case LABEL_RED:
+    case LABEL_COLOUR_RED:
         return RED_TEXT;
-    case LABEL_FAINT:
+    case LABEL_COLOUR_FAINT:
         return GetSysColor(COLOR_BTNFACE) - FAINT_DIFFERENCE;
     default:
         return GetSysColor(COLOR_WINDOWTEXT);

@@ -9,5 +9,5 @@ void set_label_text(HWND label, const char* text);
 // The same for a path in UTF-8, shown through SetWindowTextW as the file system spells it.
 void set_path_label_text(HWND label, const char* path);
 // The text colour of a label that `colour` does not leave to the dialog manager: red, or
-// faint (the button face a little darker); LABEL_DEFAULT gives the dialog manager's.
+// faint (the button face a little darker); LABEL_COLOUR_DEFAULT gives the dialog manager's.
 COLORREF label_text_colour(LabelColour colour);

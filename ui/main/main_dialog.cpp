@@ -32,7 +32,7 @@ INT_PTR colour_label(HDC dc, HWND label)
 {
     LabelColour colour =
         label_colour(GetDlgCtrlID(label), panel_flags, image_modified, write_protect(cartridge_image));
-    if (colour == LABEL_DEFAULT)
+    if (colour == LABEL_COLOUR_DEFAULT)
         return FALSE;
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, label_text_colour(colour));

@@ -9,13 +9,13 @@
 namespace {
 
 enum LabelCondition {
-    LABEL_ALWAYS,
-    LABEL_HEADER_CHECKSUM_BAD,
-    LABEL_DATA_LENGTH_BAD,
-    LABEL_RECORD_CHECKSUM_BAD,
-    LABEL_DATA_CHECKSUM_BAD,
-    LABEL_IMAGE_MODIFIED,
-    LABEL_NOT_WRITE_PROTECTED,
+    WHEN_ALWAYS,
+    WHEN_HEADER_CHECKSUM_BAD,
+    WHEN_DATA_LENGTH_BAD,
+    WHEN_RECORD_CHECKSUM_BAD,
+    WHEN_DATA_CHECKSUM_BAD,
+    WHEN_IMAGE_MODIFIED,
+    WHEN_NOT_WRITE_PROTECTED,
 };
 
 struct LabelColourRule {
@@ -26,27 +26,27 @@ struct LabelColourRule {
 
 // Searched in this order.
 constexpr LabelColourRule LABEL_COLOUR_RULES[] = {
-    {IDC_WRONG_HEADER_FLAG, LABEL_ALWAYS, LABEL_RED},
-    {IDC_NUMBER_REPEATED, LABEL_ALWAYS, LABEL_RED},
-    {IDC_WRONG_RECORD_FLAG, LABEL_ALWAYS, LABEL_RED},
-    {IDC_HEADER_CHECKSUM, LABEL_HEADER_CHECKSUM_BAD, LABEL_RED},
-    {IDC_DATA_LENGTH, LABEL_DATA_LENGTH_BAD, LABEL_RED},
-    {IDC_RECORD_CHECKSUM, LABEL_RECORD_CHECKSUM_BAD, LABEL_RED},
-    {IDC_DATA_CHECKSUM, LABEL_DATA_CHECKSUM_BAD, LABEL_RED},
-    {IDC_PATH_LABEL, LABEL_IMAGE_MODIFIED, LABEL_RED},
-    {IDC_WRITE_PROTECTED, LABEL_NOT_WRITE_PROTECTED, LABEL_FAINT},
+    {IDC_WRONG_HEADER_FLAG, WHEN_ALWAYS, LABEL_COLOUR_RED},
+    {IDC_NUMBER_REPEATED, WHEN_ALWAYS, LABEL_COLOUR_RED},
+    {IDC_WRONG_RECORD_FLAG, WHEN_ALWAYS, LABEL_COLOUR_RED},
+    {IDC_HEADER_CHECKSUM, WHEN_HEADER_CHECKSUM_BAD, LABEL_COLOUR_RED},
+    {IDC_DATA_LENGTH, WHEN_DATA_LENGTH_BAD, LABEL_COLOUR_RED},
+    {IDC_RECORD_CHECKSUM, WHEN_RECORD_CHECKSUM_BAD, LABEL_COLOUR_RED},
+    {IDC_DATA_CHECKSUM, WHEN_DATA_CHECKSUM_BAD, LABEL_COLOUR_RED},
+    {IDC_PATH_LABEL, WHEN_IMAGE_MODIFIED, LABEL_COLOUR_RED},
+    {IDC_WRITE_PROTECTED, WHEN_NOT_WRITE_PROTECTED, LABEL_COLOUR_FAINT},
 };
 
 bool condition_holds(LabelCondition condition, const PanelFlags& flags, bool image_modified, uint8_t write_protect)
 {
     switch (condition) {
-    case LABEL_ALWAYS: return true;
-    case LABEL_HEADER_CHECKSUM_BAD: return flags.header_checksum_bad;
-    case LABEL_DATA_LENGTH_BAD: return flags.data_length_bad;
-    case LABEL_RECORD_CHECKSUM_BAD: return flags.record_checksum_bad;
-    case LABEL_DATA_CHECKSUM_BAD: return flags.data_checksum_bad;
-    case LABEL_IMAGE_MODIFIED: return image_modified;
-    case LABEL_NOT_WRITE_PROTECTED: return write_protect == 0;
+    case WHEN_ALWAYS: return true;
+    case WHEN_HEADER_CHECKSUM_BAD: return flags.header_checksum_bad;
+    case WHEN_DATA_LENGTH_BAD: return flags.data_length_bad;
+    case WHEN_RECORD_CHECKSUM_BAD: return flags.record_checksum_bad;
+    case WHEN_DATA_CHECKSUM_BAD: return flags.data_checksum_bad;
+    case WHEN_IMAGE_MODIFIED: return image_modified;
+    case WHEN_NOT_WRITE_PROTECTED: return write_protect == 0;
     }
     return false;
 }
@@ -58,9 +58,9 @@ LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_mod
     for (const LabelColourRule& rule : LABEL_COLOUR_RULES) {
         if (rule.control != control_id)
             continue;
-        return condition_holds(rule.condition, flags, image_modified, write_protect) ? rule.colour : LABEL_DEFAULT;
+        return condition_holds(rule.condition, flags, image_modified, write_protect) ? rule.colour : LABEL_COLOUR_DEFAULT;
     }
-    return LABEL_DEFAULT;
+    return LABEL_COLOUR_DEFAULT;
 }
 
 const char* window_title_text(const char* path, bool image_modified, char (&text)[TITLE_BUFFER])

@@ -6,9 +6,9 @@
 #include "ui/main/details_panel_model.h"
 
 enum LabelColour {
-    LABEL_DEFAULT,  // left to the dialog manager
-    LABEL_RED,      // red text on the button face
-    LABEL_FAINT,    // button-face text 0x20 darker per channel: barely visible
+    LABEL_COLOUR_DEFAULT,  // left to the dialog manager
+    LABEL_COLOUR_RED,      // red text on the button face
+    LABEL_COLOUR_FAINT,    // button-face text 0x20 darker per channel: barely visible
 };
 
 // The first rule that names the control decides; a control no rule names, or

@@ -30,12 +30,12 @@ void save_in_place_command()
 
 void save_file_command()
 {
-    export_file_data(selection.selected_file, EXPORT_RAW);
+    export_file_data(selection.selected_file, EXPORT_FORM_RAW);
 }
 
 void save_payload_command()
 {
-    export_file_data(selection.selected_file, EXPORT_PAYLOAD);
+    export_file_data(selection.selected_file, EXPORT_FORM_PAYLOAD);
 }
 
 void save_tap_command()

@@ -28,12 +28,12 @@ CommandUse entry_selected(const CommandContext& c)
     return allowed_if(c.selected_file != -1);
 }
 
-// A file whose payload can go out, as payload_exportable says, damaged or not. The TAP
+// A file whose payload can go out, as export_verdict says, damaged or not. The TAP
 // command is offered with the payload: for a file too big for a TAP it says why.
 CommandUse payload_selected(const CommandContext& c)
 {
-    return allowed_if(payload_exportable(c.image, c.catalogue, c.selected_file, EXPORT_AS_PAYLOAD, true) ==
-                      EXPORTABLE);
+    return allowed_if(export_verdict(c.image, c.catalogue, c.selected_file, EXPORT_FORM_PAYLOAD, true) ==
+                      EXPORT_ALLOWED);
 }
 
 CommandUse sector_selected(const CommandContext& c)
