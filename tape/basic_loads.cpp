@@ -98,11 +98,31 @@ LoadSuffix suffix_at(const uint8_t* bytes, int at, int end)
 // The tape command at `keyword`, or false when it is one with '*' (a channel, not the tape).
 bool tape_command(const uint8_t* bytes, int keyword, int end, BasicFind& find)
 {
-    const int at = skip_spaces(bytes, keyword + 1, end);
-    if (at < end && bytes[at] == '*')
-        return false;
+    int at = skip_spaces(bytes, keyword + 1, end);
     find.kind = FIND_TAPE_COMMAND;
     find.name_literal = false;
+    if (at < end && bytes[at] == '*') {
+        // *"m";N;"name": the name is the literal after the drive number.
+        const int channel = skip_spaces(bytes, at + 1, end);
+        const int past = channel < end && bytes[channel] == '"' ? string_end(bytes, channel, end, nullptr) : -1;
+        const int semicolon = past < 0 ? end : skip_spaces(bytes, past, end);
+        if (semicolon >= end || bytes[semicolon] != ';' || bytes[channel + 1] != 'm')
+            return false;
+        find.kind = FIND_MICRODRIVE_COMMAND;
+        uint32_t drive = 0;
+        const int number = skip_spaces(bytes, semicolon + 1, end);
+        if (!literal_number_at(bytes, number, end, drive))
+            return true;
+        int after = number;
+        while (after < end && bytes[after] != NUMBER_MARK)
+            ++after;
+        after = skip_spaces(bytes, after + 1 + HIDDEN_NUMBER_LENGTH, end);
+        if (after >= end || bytes[after] != ';')
+            return true;
+        at = skip_spaces(bytes, after + 1, end);
+        find.value_known = true;
+        find.value = drive;
+    }
     if (at < end && bytes[at] == '"') {
         const int past = string_end(bytes, at, end, &find.name);
         if (past > 0) {

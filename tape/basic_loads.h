@@ -32,6 +32,7 @@ constexpr uint32_t SYSVAR_BANKM = 23388;
 
 enum BasicFindKind {
     FIND_TAPE_COMMAND,  // LOAD, SAVE, MERGE or VERIFY of a tape file (not one with '*')
+    FIND_MICRODRIVE_COMMAND,  // one of *"m";N;"name": name_literal when the name is one literal
     FIND_IF1_POKE,      // a POKE whose literal address lies among the Interface 1's variables
     FIND_CLEAR,         // CLEAR with a literal value
     FIND_USR,           // a USR call, anywhere in a statement

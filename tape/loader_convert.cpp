@@ -287,6 +287,8 @@ struct Converter {
                                           (f.value_known ? " at " + std::to_string(f.value) : std::string()) +
                                           ", which must not read the tape");
                 break;
+            case FIND_MICRODRIVE_COMMAND:  // already loads from a Microdrive
+                break;
             case FIND_PAGING:
                 if (!paging)
                     line(CONVERT_WARNING, who + line_prefix(f.line_number) + "pages 128K memory (" +
@@ -375,7 +377,7 @@ LoaderConversion convert_loaders(const TapFiles& tape, const std::vector<int>& l
     Converter c{tape, options, out, {}, std::vector<bool>(size_t(tape.count), false)};
     std::vector<SpectrumName> used = options.taken;
     bool booted = false;
-    std::vector<std::string> added;
+    std::vector<std::string> added;  // why each file's name is what it is, when it is not the tape's
     for (int i = 0; i < tape.count; ++i) {
         const TapFile& f = tape.files[i];
         SpectrumName name;
@@ -398,8 +400,7 @@ LoaderConversion convert_loaders(const TapFiles& tape, const std::vector<int>& l
         }
         used.push_back(name);
         c.names.push_back(name);
-        added.push_back("added " + std::string(type_word(f.type)) + " " + name_text(name.data()) + ", " +
-                        std::to_string(f.length) + " bytes" + why);
+        added.push_back(why);
     }
     if (options.boot && !booted)
         c.line(CONVERT_WARNING, "--boot: the tape holds no program to name \"run\"");
@@ -436,8 +437,13 @@ LoaderConversion convert_loaders(const TapFiles& tape, const std::vector<int>& l
         }
     }
     std::vector<ConvertLine> report;
-    for (const std::string& a : added)
-        report.push_back({CONVERT_ADDED, a, {}, {}});
+    for (int i = 0; i < tape.count; ++i) {
+        const TapFile& f = out.files[size_t(i)];
+        report.push_back({CONVERT_ADDED,
+                          "added " + std::string(type_word(f.type)) + " " + name_text(f.name) + ", " +
+                              std::to_string(f.length) + " bytes" + added[size_t(i)],
+                          {}, {}});
+    }
     report.insert(report.end(), out.lines.begin(), out.lines.end());
     out.lines = report;
     for (int i = 0; i < tape.count; ++i)

@@ -171,7 +171,7 @@ TEST(LoaderConvert, names_blank_and_taken_made_unique_and_the_loads_follow)
     EXPECT_EQ(listing(conversion.files[0]),
               std::vector<std::string>{"   10 LOAD *\"m\";1;\"game1\"CODE : LOAD *\"m\";1;\"game2\"CODE "});
     const std::vector<std::string> added = lines_of_kind(conversion, CONVERT_ADDED);
-    EXPECT_EQ(added[0], "added Program \"program\", 18 bytes (its name on the tape is blank)");
+    EXPECT_EQ(added[0], "added Program \"program\", 50 bytes (its name on the tape is blank)");
     EXPECT_EQ(added[1], "added Bytes \"game1\", 100 bytes (was \"game\", a name already taken)");
 }
 
@@ -242,6 +242,18 @@ TEST(BasicLoads, strings_rems_and_hidden_numbers_hide_no_statements)
     EXPECT_EQ(scan.stop, "");
     ASSERT_EQ(scan.finds.size(), 1u);
     EXPECT_EQ(scan.finds[0].line_number, 30);
+    EXPECT_EQ(scan.finds[0].suffix, SUFFIX_CODE);
+}
+
+TEST(BasicLoads, a_microdrive_load_gives_its_drive_name_and_suffix)
+{
+    const Bytes program = basic_line(10, "[LOAD]*\"m\";<2>;\"game\"[CODE]<30000>:[SAVE]*\"n\";<1>");
+    const BasicScan scan = scan_basic(program.data(), int(program.size()));
+    ASSERT_EQ(scan.finds.size(), 1u);
+    EXPECT_EQ(scan.finds[0].kind, FIND_MICRODRIVE_COMMAND);
+    EXPECT_TRUE(scan.finds[0].name_literal);
+    EXPECT_EQ(scan.finds[0].value, 2u);
+    EXPECT_EQ(std::string(scan.finds[0].name.begin(), scan.finds[0].name.end()), "game");
     EXPECT_EQ(scan.finds[0].suffix, SUFFIX_CODE);
 }
 
