@@ -280,6 +280,20 @@ void pair_before_loose_blocks(const TapeReading& reading, int first, const Heade
         files.count = 0;
 }
 
+// A block of a flag of its own whose checksum fails: a custom loader's, whose
+// checksum is its own too, so one more block no BASIC LOAD reaches.
+bool own_loader_block(const TapeReading& reading, const TapReadResult& r)
+{
+    if (r.verdict != TAP_BAD_CHECKSUM)
+        return false;
+    for (int i = 0; i < reading.blocks.count; ++i) {
+        const TapeBlock& block = reading.blocks.blocks[i];
+        if (block.number == r.block)
+            return block.flag != TAP_FLAG_HEADER && block.flag != TAP_FLAG_DATA;
+    }
+    return false;
+}
+
 // Every tape read and converted, its files in `entries`; false after the
 // refusals on stderr. `conversions` keeps the bytes the entries point into.
 bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<NewEntry>& entries,
@@ -304,7 +318,7 @@ bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<Ne
         if (!read_one_tape(state, path, &blank_name, read))
             return false;
         std::vector<int> loose;
-        if (read.files.verdict == TAP_BLOCK_WITHOUT_HEADER) {
+        if (read.files.verdict == TAP_BLOCK_WITHOUT_HEADER || own_loader_block(state.tape_reading, read.files)) {
             pair_before_loose_blocks(state.tape_reading, read.files.block, blank_name, files, loose);
         } else if (read.files.verdict != TAP_DONE) {
             report_tap_refusal(path, read.format, read.files, options, &blank_name, {nullptr, 0});

@@ -13,6 +13,7 @@
 #include "tests/support/cartridge_builder.h"
 #include "tests/support/shared_tapes.h"
 #include "tests/support/tap_builder.h"
+#include "tests/support/tzx_builder.h"
 
 namespace {
 
@@ -121,6 +122,16 @@ TEST(AddConvert, what_cannot_be_converted_is_refused_with_every_reason_and_nothi
     EXPECT_EQ(run.err, "odd.tap: program \"odd\": line 10: a LOAD whose name is an expression\n"
                        "odd.tap: this tape loads blocks 3\u20135 with its own machine code; a BASIC loader cannot be "
                        "pointed at the cartridge\n");
+    EXPECT_EQ(folder.file("c.mdr"), before);
+
+    // A custom loader's turbo block, of its own flag and its own checksum.
+    write_whole_file(folder.scratch / "own.tzx",
+                     tzx_file({tzx_blocks_from_tap(loader("[RANDOMIZE][USR]<23800>", "own")),
+                               tzx_turbo_data({0xB2, 1, 2, 3, 0x55})}));
+    const CliRun own = folder.run({"add", "c.mdr", "own.tzx", "--convert"});
+    EXPECT_EQ(own.status, 2);
+    EXPECT_EQ(lines_of(own.err).back(), "own.tzx: this tape loads block 3 with its own machine code; a BASIC loader "
+                                        "cannot be pointed at the cartridge");
     EXPECT_EQ(folder.file("c.mdr"), before);
 }
 
