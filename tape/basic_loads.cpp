@@ -245,6 +245,10 @@ BasicScan scan_basic(const uint8_t* bytes, int program_length)
                         " bytes long, " + std::to_string(program_length - text) + " are left";
             break;
         }
+        if (bytes[end - 1] != ENTER) {
+            scan.stop = "line " + std::to_string(number) + " does not end with ENTER where its length says";
+            break;
+        }
         BasicFind base{};
         base.line_number = number;
         base.line_start = at;

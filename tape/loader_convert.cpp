@@ -125,7 +125,8 @@ std::string blocks_text(std::vector<int> blocks)
 Edit removal(const uint8_t* program, const BasicFind& f)
 {
     const int text_start = f.line_start + 4;
-    if (program[f.statement_end] == ':')
+    const int line_end = f.line_start + line_length(program, f.line_start);
+    if (f.statement_end < line_end && program[f.statement_end] == ':')
         return {f.statement_start, f.statement_end + 1, {}};
     int start = f.statement_start;
     while (start > text_start && program[start - 1] == ' ')

@@ -265,6 +265,14 @@ TEST(BasicLoads, a_line_whose_length_lies_stops_the_scan)
     EXPECT_EQ(scan.stop, "line 10 says it is 40 bytes long, 4 are left");
 }
 
+TEST(BasicLoads, a_line_that_does_not_end_with_enter_stops_the_scan)
+{
+    Bytes program = basic_line(10, "[LOAD]\"\"");
+    program.back() = ':';
+    const BasicScan scan = scan_basic(program.data(), int(program.size()));
+    EXPECT_EQ(scan.stop, "line 10 does not end with ENTER where its length says");
+}
+
 TEST(BasicLoads, microdrive_name_codes_are_what_the_spectrum_stores_for_them)
 {
     const uint8_t name[] = {'a', '"', 'b'};
