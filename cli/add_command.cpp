@@ -1,8 +1,11 @@
 // loopcart-cli add: every file of every tape (TAP or TZX) onto a cartridge in
 // one change, each tape read and checked first; a block without a header goes on
 // only as --name, --code and --program describe it, a blank name only as
-// --name gives. What a TZX passes over is said on stderr.
+// --name gives. What a TZX passes over is said on stderr. With --convert the
+// BASIC loaders are rewritten to load from the cartridge, and the report says how.
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <vector>
 #include <CLI/CLI.hpp>
 #include "cli/addition_output.h"
@@ -11,6 +14,9 @@
 #include "cli/typed_name.h"
 #include "image/file_header.h"
 #include "io/console.h"
+#include "image/catalogue_entry.h"
+#include "tape/loader_convert.h"
+#include "view/spectrum_text.h"
 #include "tape/tape_reader.h"
 #include "tape/tzx_block_kinds.h"
 
@@ -173,6 +179,27 @@ void report_tzx(const char* tzx, const TzxReport& report, const TapReadResult& f
         print_text(stderr, "%s: %d more blocks like these\n", tzx, report.notes_left_out);
 }
 
+// The tape at `path` read into the state's tape files, and what a TZX passed
+// over said on stderr; false after a line there when it cannot be read or its
+// TZX is refused. `read` says how the pairing went.
+bool read_one_tape(CliState& state, const char* path, const HeaderlessAs* as, TapeReadResult& read)
+{
+    int count = 0;
+    const uint8_t* bytes = read_input(state.input, path, count);
+    if (!bytes)
+        return false;
+    TapeReading& reading = state.tape_reading;
+    read = read_tape_files(bytes, size_t(count), as, reading, state.tape_files);
+    const bool read_whole = read.tzx.verdict == TZX_DONE || read.tzx.verdict == TZX_NO_DATA_BLOCKS;
+    if (read.format == TAPE_TZX && read_whole)
+        report_tzx(path, reading.report, read.files);
+    if (read.tzx.verdict != TZX_DONE) {
+        report_tzx_refusal(path, read.tzx, reading.report);
+        return false;
+    }
+    return true;
+}
+
 // Every file of every tape in `entries`, in order, and in `sources` where each
 // came from; false after a line on stderr. `as` describes one block of the
 // whole command, or is null.
@@ -180,24 +207,13 @@ bool read_tapes(CliState& state, const AddTapOptions& options, const HeaderlessA
                 std::vector<NewEntry>& entries, std::vector<EntrySource>& sources)
 {
     TapFiles& tape_files = state.tape_files;
-    TapeReading& reading = state.tape_reading;
     Described described = {nullptr, 0};
     for (const std::string& tape : options.taps) {
         const char* path = tape.c_str();
-        int count = 0;
-        const uint8_t* bytes = read_input(state.input, path, count);
-        if (!bytes)
-            return false;
+        TapeReadResult read;
         // The description serves one block of the whole command, not one per tape.
-        const TapeReadResult read =
-            read_tape_files(bytes, size_t(count), described.tap ? nullptr : as, reading, tape_files);
-        const bool read_whole = read.tzx.verdict == TZX_DONE || read.tzx.verdict == TZX_NO_DATA_BLOCKS;
-        if (read.format == TAPE_TZX && read_whole)
-            report_tzx(path, reading.report, read.files);
-        if (read.tzx.verdict != TZX_DONE) {
-            report_tzx_refusal(path, read.tzx, reading.report);
+        if (!read_one_tape(state, path, described.tap ? nullptr : as, read))
             return false;
-        }
         if (read.files.verdict != TAP_DONE) {
             report_tap_refusal(path, read.format, read.files, options, as, described);
             return false;
@@ -221,11 +237,115 @@ bool read_tapes(CliState& state, const AddTapOptions& options, const HeaderlessA
     return true;
 }
 
+// The report of one tape's conversion: what is added and changed on stdout,
+// the listing lines before and after; the refusals on stderr.
+void print_conversion(const char* tape, const LoaderConversion& conversion)
+{
+    for (const ConvertLine& line : conversion.lines) {
+        if (conversion.refused) {
+            if (line.kind == CONVERT_REFUSAL)
+                print_text(stderr, "%s: %s\n", tape, line.text.c_str());
+            continue;
+        }
+        switch (line.kind) {
+        case CONVERT_ADDED:
+            print_text(stdout, "%s: %s\n", tape, line.text.c_str());
+            break;
+        case CONVERT_CHANGED:
+            print_text(stdout, "%s: %s\n  before: %s\n  after:  %s\n", tape, line.text.c_str(),
+                       readable_text(line.before).c_str(), readable_text(line.after).c_str());
+            break;
+        case CONVERT_WARNING:
+            print_text(stdout, "%s: warning: %s\n", tape, line.text.c_str());
+            break;
+        case CONVERT_REFUSAL:
+            break;
+        }
+    }
+}
+
+// The blocks of a tape no header describes, from `first` on, and the files
+// paired before it: a converted tape names them in its refusal.
+void pair_before_loose_blocks(const TapeReading& reading, int first, const HeaderlessAs& as, TapFiles& files,
+                              std::vector<int>& loose)
+{
+    std::unique_ptr<TapeBlocks> before(new TapeBlocks(reading.blocks));
+    int index = 0;
+    while (index < before->count && before->blocks[index].number != first)
+        ++index;
+    for (int i = index; i < reading.blocks.count; ++i)
+        loose.push_back(reading.blocks.blocks[i].number);
+    before->count = index;
+    if (pair_tape_files(*before, {TAP_DONE, 0, 0, 0}, &as, files).verdict != TAP_DONE)
+        files.count = 0;
+}
+
+// A block of a flag of its own whose checksum fails: a custom loader's, whose
+// checksum is its own too, so one more block no BASIC LOAD reaches.
+bool own_loader_block(const TapeReading& reading, const TapReadResult& r)
+{
+    if (r.verdict != TAP_BAD_CHECKSUM)
+        return false;
+    for (int i = 0; i < reading.blocks.count; ++i) {
+        const TapeBlock& block = reading.blocks.blocks[i];
+        if (block.number == r.block)
+            return block.flag != TAP_FLAG_HEADER && block.flag != TAP_FLAG_DATA;
+    }
+    return false;
+}
+
+// Every tape read and converted, its files in `entries`; false after the
+// refusals on stderr. `conversions` keeps the bytes the entries point into.
+bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<NewEntry>& entries,
+                   std::vector<EntrySource>& sources, std::deque<LoaderConversion>& conversions)
+{
+    ConvertOptions convert{options.drive, options.boot, {}};
+    if (!options.replace)
+        for (int k = 0; k < state.catalogue.file_count; ++k) {
+            SpectrumName n;
+            std::copy_n(entry_name(state.image, state.catalogue, k), SPECTRUM_NAME_LENGTH, n.begin());
+            convert.taken.push_back(n);
+        }
+    // A blank header's name is left blank here; the conversion names it.
+    HeaderlessAs blank_name{};
+    std::fill(std::begin(blank_name.name), std::end(blank_name.name), uint8_t(' '));
+    blank_name.name_only = true;
+    bool refused = false;
+    for (const std::string& tape : options.taps) {
+        const char* path = tape.c_str();
+        TapFiles& files = state.tape_files;
+        TapeReadResult read;
+        if (!read_one_tape(state, path, &blank_name, read))
+            return false;
+        std::vector<int> loose;
+        if (read.files.verdict == TAP_BLOCK_WITHOUT_HEADER || own_loader_block(state.tape_reading, read.files)) {
+            pair_before_loose_blocks(state.tape_reading, read.files.block, blank_name, files, loose);
+        } else if (read.files.verdict != TAP_DONE) {
+            report_tap_refusal(path, read.format, read.files, options, &blank_name, {nullptr, 0});
+            return false;
+        }
+        conversions.push_back(convert_loaders(files, loose, convert));
+        const LoaderConversion& conversion = conversions.back();
+        print_conversion(path, conversion);
+        refused = refused || conversion.refused;
+        for (size_t i = 0; i < conversion.files.size(); ++i) {
+            const TapFile& file = conversion.files[i];
+            entries.emplace_back();
+            new_entry_from_tap_file(file, entries.back());
+            sources.push_back({path, file.header_block != 0 ? file.header_block : file.data_block});
+            SpectrumName n;
+            std::copy_n(file.name, SPECTRUM_NAME_LENGTH, n.begin());
+            convert.taken.push_back(n);
+        }
+    }
+    return !refused;
+}
+
 }  // namespace
 
 CLI::App* add_add_options(CLI::App& app, AddTapOptions& options)
 {
-    options = {{}, {}, false, {}, -1, false, -1};
+    options = {{}, {}, false, {}, -1, false, -1, false, 1, false};
     CLI::App* command =
         app.add_subcommand("add", "Add every file of tapes (TAP, TZX) to a cartridge, all in one change or none");
     add_change(*command, options.change, FORCE_CHANGE);
@@ -243,7 +363,16 @@ CLI::App* add_add_options(CLI::App& app, AddTapOptions& options)
         ->type_name("N")
         ->check(CLI::Range(0, NO_AUTOSTART_FROM - 1))
         ->needs(program);
-    command->footer("Example: loopcart-cli add games.mdr healthy.tap tune.tap --name tune --code 40000");
+    CLI::Option* convert = command->add_flag(
+        "--convert", options.convert, "Rewrite the BASIC loaders to load from the cartridge (LOAD *\"m\";N;\"name\")");
+    command->add_option("--drive", options.drive, "The drive the loaders load from (default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 8))
+        ->needs(convert);
+    command->add_flag("--boot", options.boot, "Name the first program \"run\", which RUN starts")->needs(convert);
+    convert->excludes(name);
+    command->footer("Example: loopcart-cli add games.mdr healthy.tap tune.tap --name tune --code 40000\n"
+                    "         loopcart-cli add games.mdr game.tzx --convert --boot");
     return command;
 }
 
@@ -257,7 +386,9 @@ int run_add(CliState& state, const AddTapOptions& options)
         return EXIT_TROUBLE;
     std::vector<NewEntry> entries;
     std::vector<EntrySource> sources;
-    if (!read_tapes(state, options, describing ? &as : nullptr, entries, sources))
+    std::deque<LoaderConversion> conversions;
+    if (options.convert ? !convert_tapes(state, options, entries, sources, conversions)
+                        : !read_tapes(state, options, describing ? &as : nullptr, entries, sources))
         return EXIT_TROUBLE;
     AddResult result = add_entries(state.image, state.catalogue, entries.data(), int(entries.size()),
                                    {options.replace, options.change.force});

@@ -87,6 +87,9 @@ struct AddTapOptions {
     int code_start;    // the headerless block is CODE at this address; -1 when not
     bool program;      // the headerless block is a program
     int line;          // its autostart line; -1 for none
+    bool convert;      // the BASIC loaders are rewritten to load from the cartridge
+    int drive;         // the drive they load from, 1..8
+    bool boot;         // the first program is named "run"
 };
 
 struct AddStreamOptions {
