@@ -287,9 +287,7 @@ TEST_F(DataWindowTest, opens_with_every_control_of_the_template_widened_for_the_
             if (has_class(child, "Button")) {
                 EXPECT_NE(child_style & 0x0F, BS_DEFPUSHBUTTON) << "no default push button";
             }
-            RECT units = {row.units.left, row.units.top, row.units.left + row.units.right,
-                          row.units.top + row.units.bottom};
-            MapDialogRect(window, &units);
+            RECT units = dialog_units_to_pixels(window, row.units);
             if (row.moved)
                 OffsetRect(&units, extra, 0);
             if (row.widened)

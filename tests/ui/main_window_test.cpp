@@ -61,15 +61,6 @@ const ControlRow CONTROLS[] = {
     {IDC_DATA_CHECKSUM, "Static", "", {152, 162, 120, 9}, true, true, LABEL},
 };
 
-// Position and size are converted apart, as the dialog manager places a
-// control: converting the bottom edge itself can round to another pixel.
-RECT dialog_units_to_pixels(HWND dialog, const RECT& units)
-{
-    RECT r = units;  // left, top, width, height
-    MapDialogRect(dialog, &r);
-    return {r.left, r.top, r.left + r.right, r.top + r.bottom};
-}
-
 std::string class_of(HWND window)
 {
     char name[64] = {};

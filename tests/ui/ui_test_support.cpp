@@ -513,6 +513,13 @@ Picture capture_window(HWND window, bool with_frame)
     return canvas.picture();
 }
 
+RECT dialog_units_to_pixels(HWND dialog, const RECT& units)
+{
+    RECT r = units;
+    MapDialogRect(dialog, &r);
+    return {r.left, r.top, r.left + r.right, r.top + r.bottom};
+}
+
 RECT child_rect(HWND parent, HWND child)
 {
     RECT r = {};

@@ -122,6 +122,10 @@ struct Canvas {
 Picture capture_window(HWND window, bool with_frame = false);
 // The rectangle of `child` in the client coordinates of `parent`.
 RECT child_rect(HWND parent, HWND child);
+// A template's {left, top, width, height} in dialog units as the dialog manager
+// places the control: position and size are converted apart, so converting the
+// far edge itself can round to another pixel.
+RECT dialog_units_to_pixels(HWND dialog, const RECT& units);
 // How many pixels inside `area` satisfy `test`.
 int count_pixels(const Picture& picture, const RECT& area, const std::function<bool(COLORREF)>& test);
 bool is_dark(COLORREF colour);  // each of red, green and blue below 0x60
