@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "text/spectrum_code.h"
 
 // The tokens the scan looks for, as the Spectrum stores them.
 constexpr uint8_t TOKEN_LOAD = 0xEF;
@@ -15,6 +16,7 @@ constexpr uint8_t TOKEN_VERIFY = 0xD6;
 constexpr uint8_t TOKEN_POKE = 0xF4;
 constexpr uint8_t TOKEN_CLEAR = 0xFD;
 constexpr uint8_t TOKEN_USR = 0xC0;
+constexpr uint8_t TOKEN_PEEK = 0xBE;
 constexpr uint8_t TOKEN_OUT = 0xDF;
 constexpr uint8_t TOKEN_THEN = 0xCB;
 constexpr uint8_t TOKEN_REM = 0xEA;
@@ -23,7 +25,6 @@ constexpr uint8_t TOKEN_CODE = 0xAF;
 constexpr uint8_t TOKEN_SCREEN = 0xAA;
 constexpr uint8_t TOKEN_DATA = 0xE4;
 constexpr uint8_t TOKEN_LINE = 0xCA;
-constexpr uint8_t NUMBER_MARK = 0x0E;  // the five bytes of a number's hidden form follow
 constexpr int HIDDEN_NUMBER_LENGTH = 5;
 
 // The 128K's paging: port 0x7FFD and BANKM, the copy of it the 128K ROM keeps.

@@ -1,6 +1,7 @@
 // The move routine's bytes, the REM line that carries them and the USR
 // expression that calls them relative to PROG.
 #include "tape/move_routine.h"
+#include "tape/basic_loads.h"
 #include "tape/interface1_memory.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr uint8_t LDIR = 0xB0;
 constexpr uint8_t LDDR = 0xB8;
 constexpr uint8_t RET = 0xC9;
 
-// Program codes.
-constexpr uint8_t TOKEN_PEEK = 0xBE;
-constexpr uint8_t TOKEN_USR = 0xC0;
-constexpr uint8_t TOKEN_REM = 0xEA;
-constexpr uint8_t NUMBER_MARK = 0x0E;
 constexpr uint8_t ENTER = 0x0D;
 
 uint8_t* put_load(uint8_t* out, uint8_t opcode, uint32_t value)

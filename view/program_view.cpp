@@ -2,13 +2,13 @@
 // ENTER, each number's hidden 5-byte form skipped; a line never read past
 // its length nor the program past its end.
 #include "view/program_view.h"
+#include "text/spectrum_code.h"
 #include <algorithm>
 #include <cstdio>
 #include "view/spectrum_number.h"
 
 namespace {
 
-constexpr uint8_t NUMBER_MARKER = 0x0E;
 constexpr uint8_t ENTER = 0x0D;
 constexpr int LINE_HEADER_SIZE = 4;   // number (high byte first), length (low byte first)
 constexpr uint8_t LAST_LINE_HIGH = 0x3F;  // LIST stops at a line number of 16384 or more
@@ -22,7 +22,7 @@ SpectrumText line_text(const uint8_t* body, int length)
         uint8_t code = body[i];
         if (code == ENTER)
             break;
-        if (code == NUMBER_MARKER) {  // the hidden form, never past the line's end
+        if (code == NUMBER_MARK) {  // the hidden form, never past the line's end
             i += 1 + std::min(SPECTRUM_NUMBER_SIZE, length - i - 1);
             continue;
         }

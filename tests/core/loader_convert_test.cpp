@@ -10,6 +10,7 @@
 #include "tape/tape_reader.h"
 #include "tests/support/basic_builder.h"
 #include "tests/support/tap_builder.h"
+#include "text/spectrum_keywords.h"
 #include "view/program_view.h"
 
 namespace {
@@ -278,6 +279,20 @@ TEST(BasicLoads, microdrive_name_codes_are_what_the_spectrum_stores_for_them)
     const uint8_t name[] = {'a', '"', 'b'};
     EXPECT_EQ(microdrive_name_codes(3, name, 3),
               Bytes({'*', '"', 'm', '"', ';', '3', 0x0E, 0, 0, 3, 0, 0, ';', '"', 'a', '"', '"', 'b', '"'}));
+}
+
+// The tokens the scanner names are the keyword table's, not codes of its own.
+TEST(BasicLoads, TokensAreTheKeywordTablesCodes)
+{
+    const struct {
+        uint8_t token;
+        const char* word;
+    } tokens[] = {{TOKEN_LOAD, "LOAD"},     {TOKEN_SAVE, "SAVE"}, {TOKEN_MERGE, "MERGE"}, {TOKEN_VERIFY, "VERIFY"},
+                  {TOKEN_POKE, "POKE"},     {TOKEN_CLEAR, "CLEAR"}, {TOKEN_USR, "USR"},   {TOKEN_PEEK, "PEEK"},
+                  {TOKEN_OUT, "OUT"},       {TOKEN_THEN, "THEN"}, {TOKEN_REM, "REM"},     {TOKEN_VAL, "VAL"},
+                  {TOKEN_CODE, "CODE"},     {TOKEN_SCREEN, "SCREEN$"}, {TOKEN_DATA, "DATA"}, {TOKEN_LINE, "LINE"}};
+    for (const auto& t : tokens)
+        EXPECT_EQ(keyword_code(t.word), t.token) << t.word;
 }
 
 }  // namespace
