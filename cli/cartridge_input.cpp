@@ -1,7 +1,6 @@
 // Reading an MDR file into an image, or a dump to merge that may be cut
 // short, and the words for a file that is neither.
 #include "cli/cartridge_input.h"
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -10,6 +9,7 @@
 #include "io/console.h"
 #include "io/file_io.h"
 #include "text/number_text.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -88,16 +88,6 @@ bool archive_read_done(const char* path, const ArchiveResult& read, char (&error
     return false;
 }
 
-bool same_name_ignoring_case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i])))
-            return false;
-    return true;
-}
-
 // The member named exactly, else the one that differs only in case.
 const ZipMember* find_member(const std::vector<ZipMember>& members, const std::string& name)
 {
@@ -105,7 +95,7 @@ const ZipMember* find_member(const std::vector<ZipMember>& members, const std::s
     for (const ZipMember& m : members) {
         if (m.name == name)
             return &m;
-        if (!folded && same_name_ignoring_case(m.name, name))
+        if (!folded && same_ignoring_case(m.name, name))
             folded = &m;
     }
     return folded;
@@ -152,25 +142,25 @@ std::vector<CartridgeSource> cartridge_sources(const std::string& file)
 {
     std::vector<ZipMember> members;
     if (archive_kind(file.c_str()) != ARCHIVE_ZIP || list_zip_members(file.c_str(), members).status != ARCHIVE_OK)
-        return {{file, ARCHIVE_OK}};  // read as it is, which reports an archive that cannot be listed
+        return {{file, "", {}}};  // read as it is, which reports an archive that cannot be listed
     std::vector<CartridgeSource> sources;
-    for (const ZipMember& m : members) {
-        const std::string path = file + "/" + m.name;
-        if (!member_name_safe(m.name))
-            sources.push_back({path, ARCHIVE_UNSAFE_NAME});
-        else if (member_is_archive(m.name))
-            sources.push_back({path, ARCHIVE_NESTED});
-        else if (member_is_cartridge(m.name))
-            sources.push_back({path, ARCHIVE_OK});
-    }
+    for (const ZipMember& m : members)
+        if (!member_name_safe(m.name) || member_is_archive(m.name) || member_is_cartridge(m.name))
+            sources.push_back({file + "/" + m.name, file, m});
     if (sources.empty())
-        sources.push_back({file, ARCHIVE_OK});  // read as it is, which says it holds no cartridge
+        sources.push_back({file, "", {}});  // read as it is, which says it holds no cartridge
     return sources;
 }
 
-bool report_refused_member(const CartridgeSource& source, char (&error)[INPUT_ERROR_BUFFER])
+bool read_source_for_command(CliState& state, const CartridgeSource& source, char (&error)[INPUT_ERROR_BUFFER])
 {
-    return archive_read_done(source.path.c_str(), {source.refused, {}, 0, 0, 0}, error);
+    if (source.archive.empty())
+        return read_cartridge_for_command(state, source.path.c_str(), error);
+    const ArchiveResult read = read_zip_cartridge(source.archive.c_str(), source.member, state.image);
+    if (!archive_read_done(source.path.c_str(), read, error))
+        return false;
+    build_catalogue_tables(state.image, state.catalogue);
+    return true;
 }
 
 bool names_archive(const char* path)

@@ -13,15 +13,18 @@ constexpr int INPUT_ERROR_BUFFER = 320;
 bool names_archive(const char* path);
 
 // What a file named on the command line gives to read: itself, or a zip's
-// members ("games.zip/Games.mdr") that are cartridges, and those refused
-// unread (a name pointing outside, an archive inside) with why.
+// members ("games.zip/Games.mdr") that are cartridges, with those that
+// read_zip_cartridge refuses unread (a name pointing outside, an archive
+// inside), so that each gets its line. A member keeps the directory entry
+// the zip was listed for, so that the zip is not listed again for each.
 struct CartridgeSource {
     std::string path;
-    ArchiveStatus refused;  // ARCHIVE_OK: to be read
+    std::string archive;  // the zip, or empty when `path` is read as it is
+    ZipMember member;     // with `archive`
 };
 std::vector<CartridgeSource> cartridge_sources(const std::string& file);
-// A refused member's line on stderr; its reason in `error`.
-bool report_refused_member(const CartridgeSource& source, char (&error)[INPUT_ERROR_BUFFER]);
+// read_cartridge_for_command for a source: the same lines and result.
+bool read_source_for_command(CliState& state, const CartridgeSource& source, char (&error)[INPUT_ERROR_BUFFER]);
 
 // Reads `path` into `image`: an MDR file, a .gz holding one, a zip holding
 // one, or a zip's member. On failure writes "<path>: <reason>" on

@@ -34,9 +34,7 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
             for (const CartridgeSource& source : cartridge_sources(file)) {
                 const char* path = source.path.c_str();
                 int result = EXIT_TROUBLE;
-                const bool loaded = source.refused == ARCHIVE_OK ? read_cartridge_for_command(state, path, error)
-                                                                 : report_refused_member(source, error);
-                if (loaded)
+                if (read_source_for_command(state, source, error))
                     result = visit(path, array);
                 else if (json)
                     put_json_element(array, json_file_error(path, error));

@@ -2,19 +2,17 @@
 // name matches a pattern, or whose listing or stream text holds it.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
 #include "cli/each_cartridge.h"
 #include "cli/commands.h"
 #include "cli/entry_output.h"
 #include "cli/json_output.h"
 #include "io/console.h"
 #include "io/folder_walk.h"
+#include "text/ascii_case.h"
 #include "text/utf8_name.h"
 #include "view/file_view.h"
 
 namespace {
-
-char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // `*` any run, `?` any one character; letters regardless of case.
 bool matches(const char* pattern, const char* text)
@@ -25,7 +23,7 @@ bool matches(const char* pattern, const char* text)
         return matches(pattern + 1, text) || (*text != '\0' && matches(pattern, text + 1));
     if (*text == '\0')
         return false;
-    return (*pattern == '?' || folded(*pattern) == folded(*text)) && matches(pattern + 1, text + 1);
+    return (*pattern == '?' || ascii_lower(*pattern) == ascii_lower(*text)) && matches(pattern + 1, text + 1);
 }
 
 bool contains(const std::string& text, const std::string& wanted)
@@ -34,7 +32,7 @@ bool contains(const std::string& text, const std::string& wanted)
         return true;
     for (size_t at = 0; at + wanted.size() <= text.size(); ++at) {
         size_t i = 0;
-        while (i < wanted.size() && folded(text[at + i]) == folded(wanted[i]))
+        while (i < wanted.size() && ascii_lower(text[at + i]) == ascii_lower(wanted[i]))
             ++i;
         if (i == wanted.size())
             return true;
@@ -56,17 +54,9 @@ void add_collection_files(const std::string& path, std::vector<std::string>& fil
         char reason[ERROR_TEXT_BUFFER];
         print_text(stderr, "%s: cannot read: %s\n", folder.c_str(), system_error_text(error, reason));
     }
-    for (const std::string& file : below) {
-        const std::string lower = [&] {
-            std::string s = file;
-            for (char& c : s)
-                c = folded(c);
-            return s;
-        }();
-        for (const char* ending : {".mdr", ".zip", ".gz"})
-            if (lower.size() >= std::strlen(ending) && lower.compare(lower.size() - std::strlen(ending), std::string::npos, ending) == 0)
-                files.push_back(file);
-    }
+    for (const std::string& file : below)
+        if (member_is_cartridge(file) || archive_kind(file.c_str()) != ARCHIVE_NONE)
+            files.push_back(file);
 }
 
 // The first line of the entry's own text holding `wanted`, readable; empty when none does.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "text/utf8_name.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -15,15 +16,13 @@ constexpr const char* DEVICE_NAMES[] = {
 constexpr char UNNAMED[] = "unnamed";
 constexpr char REFUSED_CHARACTERS[] = "<>:\"/\\|?*";
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // `a` holds no '\0' in its first a_length characters, so a shorter `b` differs
 // at its terminator; no strlen of `b`, as unique_output_name compares a name
 // with every one given before it.
-bool same_ignoring_case(const char* a, size_t a_length, const char* b)
+bool same_prefix_ignoring_case(const char* a, size_t a_length, const char* b)
 {
     for (size_t i = 0; i < a_length; ++i)
-        if (lower_ascii(a[i]) != lower_ascii(b[i]))
+        if (ascii_lower(a[i]) != ascii_lower(b[i]))
             return false;
     return b[a_length] == '\0';
 }
@@ -36,7 +35,7 @@ size_t device_name_length(const char* name)
     while (stem > 0 && name[stem - 1] == ' ')
         --stem;
     for (const char* device : DEVICE_NAMES)
-        if (same_ignoring_case(name, stem, device))
+        if (same_prefix_ignoring_case(name, stem, device))
             return stem;
     return 0;
 }
@@ -47,7 +46,7 @@ uint32_t folded_hash(const char* name)
 {
     uint32_t hash = 2166136261u;
     for (const char* p = name; *p; ++p)
-        hash = (hash ^ uint8_t(lower_ascii(*p))) * 16777619u;
+        hash = (hash ^ uint8_t(ascii_lower(*p))) * 16777619u;
     return hash;
 }
 
@@ -55,7 +54,7 @@ bool name_taken(const OutputNames& names, const char* name, uint32_t hash)
 {
     const size_t length = std::strlen(name);
     for (int i = 0; i < names.count; ++i)
-        if (names.folded_hashes[i] == hash && same_ignoring_case(name, length, names.names[i]))
+        if (names.folded_hashes[i] == hash && same_prefix_ignoring_case(name, length, names.names[i]))
             return true;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include <cstring>
 #include "io/file_io_platform.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ ArchiveResult io_failed(IoStep step, int error)
     ArchiveResult r = result(ARCHIVE_IO_FAILED);
     r.io = {IO_FAILED, error, 0, 0, step};
     return r;
-}
-
-bool ends_with(const std::string& name, const char* ending)
-{
-    const size_t n = std::strlen(ending);
-    if (name.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = name[name.size() - n + i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != ending[i])
-            return false;
-    }
-    return true;
 }
 
 // An open file, closed when it goes out of scope.
@@ -148,9 +134,9 @@ ArchiveResult inflate_from(OpenFile& file, uint64_t compressed, bool gzip, std::
 ArchiveKind archive_kind(const char* path)
 {
     const std::string name = path;
-    if (ends_with(name, ".zip"))
+    if (ends_with_ignoring_case(name, ".zip"))
         return ARCHIVE_ZIP;
-    if (ends_with(name, ".gz"))
+    if (ends_with_ignoring_case(name, ".gz"))
         return ARCHIVE_GZIP;
     return ARCHIVE_NONE;
 }
@@ -191,12 +177,12 @@ bool member_name_safe(const std::string& name)
 bool member_is_archive(const std::string& name)
 {
     for (const char* ending : {".zip", ".gz", ".tgz", ".7z", ".rar", ".bz2", ".xz", ".tar", ".lzh", ".arj"})
-        if (ends_with(name, ending))
+        if (ends_with_ignoring_case(name, ending))
             return true;
     return false;
 }
 
-bool member_is_cartridge(const std::string& name) { return ends_with(name, ".mdr"); }
+bool member_is_cartridge(const std::string& name) { return ends_with_ignoring_case(name, ".mdr"); }
 
 ArchiveResult list_zip_members(const char* path, std::vector<ZipMember>& members)
 {

@@ -3,10 +3,11 @@
 #include "io/file_patterns.h"
 #include <algorithm>
 #include <cstring>
+#include "text/ascii_case.h"
 
 namespace {
 
-unsigned char folded(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+unsigned char folded(char c) { return static_cast<unsigned char>(ascii_lower(c)); }
 
 // cmd.exe sorts with _wcsicmp, which lowers only A to Z; UTF-8's byte order is
 // the code points'.

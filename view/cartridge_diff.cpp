@@ -47,8 +47,6 @@ uint8_t differing_parts(const uint8_t* x, const uint8_t* y)
     return parts;
 }
 
-bool passes_checksums(const uint8_t* s) { return sector_sound(s); }
-
 }  // namespace
 
 CartridgeDiff diff_cartridges(const CartridgeImage& a, const Catalogue& ca, const CartridgeImage& b,
@@ -89,9 +87,9 @@ CartridgeDiff diff_cartridges(const CartridgeImage& a, const Catalogue& ca, cons
             continue;
         SectorDifference d = {n, at_a[n], at_b[n], 0, false, false};
         if (d.position_a >= 0)
-            d.sound_a = passes_checksums(sector_at(a, d.position_a));
+            d.sound_a = sector_sound(sector_at(a, d.position_a));
         if (d.position_b >= 0)
-            d.sound_b = passes_checksums(sector_at(b, d.position_b));
+            d.sound_b = sector_sound(sector_at(b, d.position_b));
         if (d.position_a >= 0 && d.position_b >= 0)
             d.parts = differing_parts(sector_at(a, d.position_a), sector_at(b, d.position_b));
         if (d.position_a < 0 || d.position_b < 0 || d.parts != 0)
