@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t ENTER = 0x0D;
 
 int skip_spaces(const uint8_t* bytes, int at, int end)
 {

@@ -15,7 +15,6 @@ constexpr uint8_t LDIR = 0xB0;
 constexpr uint8_t LDDR = 0xB8;
 constexpr uint8_t RET = 0xC9;
 
-constexpr uint8_t ENTER = 0x0D;
 
 uint8_t* put_load(uint8_t* out, uint8_t opcode, uint32_t value)
 {

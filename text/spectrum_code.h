@@ -16,6 +16,7 @@ constexpr uint8_t COPYRIGHT_CODE = 0x7F;
 constexpr uint8_t INK_CONTROL = 0x10;  // INK, PAPER, FLASH, BRIGHT, INVERSE, OVER follow in order
 constexpr uint8_t AT_CONTROL = 0x16;
 constexpr uint8_t TAB_CONTROL = 0x17;
+constexpr uint8_t ENTER = 0x0D;        // ends a program line, and a line of a stream
 constexpr uint8_t NUMBER_MARK = 0x0E;  // in a program line, the five bytes of a number's hidden form follow
 
 enum SpectrumCodeKind {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t ENTER = 0x0D;
 constexpr int LINE_HEADER_SIZE = 4;   // number (high byte first), length (low byte first)
 constexpr uint8_t LAST_LINE_HIGH = 0x3F;  // LIST stops at a line number of 16384 or more
 

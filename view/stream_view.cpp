@@ -1,10 +1,10 @@
 // Streams cut into lines at ENTER, each line spelled as PRINT sends it.
 #include "view/stream_view.h"
+#include "text/spectrum_code.h"
 #include <algorithm>
 
 std::vector<SpectrumText> stream_lines(const uint8_t* bytes, int count)
 {
-    constexpr uint8_t ENTER = 0x0D;
     std::vector<SpectrumText> lines;
     SpectrumText line;
     bool needs_space = false;  // ENTER leaves the ROM's flag as it was
