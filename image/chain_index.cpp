@@ -6,8 +6,8 @@
 
 namespace {
 
-// A power of two over twice the most keys, so that probes stay short.
-constexpr int KEY_SLOT_BITS = 9;
+// A power of two over four times the most keys, so that probes stay short.
+constexpr int KEY_SLOT_BITS = 10;
 constexpr int KEY_SLOTS = 1 << KEY_SLOT_BITS;
 constexpr int RECORD_NUMBERS = 256;
 
@@ -62,7 +62,8 @@ int assign_keys(const CartridgeImage& image, const uint8_t* sectors, int count, 
 // Stable: sectors of equal value keep their order from `in`.
 void counting_sort(const uint8_t* in, int count, const uint8_t* value_of, int values, uint8_t* out)
 {
-    int start[RECORD_NUMBERS + 1] = {};
+    int start[RECORD_NUMBERS + 1];
+    std::memset(start, 0, sizeof start[0] * size_t(values + 1));
     for (int j = 0; j < count; ++j)
         ++start[value_of[in[j]] + 1];
     for (int v = 0; v < values; ++v)
@@ -119,10 +120,21 @@ void take_place(UntakenLinks& links, int place)
     links.next[place] = uint8_t(place + 1);
 }
 
+// Every place linked to itself, copied from a table: the build does this twice
+// for every cartridge, and a loop of 255 stores cost more than some searches.
+struct Identity {
+    uint8_t next[CARTRIDGE_MAX_SECTORS + 1];
+    constexpr Identity() : next()
+    {
+        for (int i = 0; i <= CARTRIDGE_MAX_SECTORS; ++i)
+            next[i] = uint8_t(i);
+    }
+};
+constexpr Identity IDENTITY;
+
 void link_all_untaken(UntakenLinks& links, int count)
 {
-    for (int i = 0; i <= count; ++i)
-        links.next[i] = uint8_t(i);
+    std::memcpy(links.next, IDENTITY.next, size_t(count) + 1);
 }
 
 }  // namespace
@@ -132,6 +144,7 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
     uint8_t by_index[CARTRIDGE_MAX_SECTORS];
     uint8_t by_record[CARTRIDGE_MAX_SECTORS];
     x.count = 0;
+    int highest_record = 0;
     link_all_untaken(x.untaken_sectors, image.sector_count);
     for (int i = 0; i < image.sector_count; ++i) {
         if (sector_status[i] & SECTOR_TAKEN) {
@@ -140,10 +153,17 @@ void index_chain_sectors(const CartridgeImage& image, const uint8_t* sector_stat
         }
         by_index[x.count++] = uint8_t(i);
         x.record_of[i] = record_number(sector_at(image, i));
+        if (x.record_of[i] > highest_record)
+            highest_record = x.record_of[i];
     }
     const int keys = assign_keys(image, by_index, x.count, x.key_of);
-    counting_sort(by_index, x.count, x.record_of, RECORD_NUMBERS, by_record);
-    counting_sort(by_record, x.count, x.key_of, keys, x.order);
+    // Files of one record each (most cartridges hold many) need no sort by record.
+    const uint8_t* record_order = by_index;
+    if (highest_record > 0) {
+        counting_sort(by_index, x.count, x.record_of, highest_record + 1, by_record);
+        record_order = by_record;
+    }
+    counting_sort(record_order, x.count, x.key_of, keys, x.order);
     mark_groups(x);
     link_all_untaken(x.untaken_positions, x.count);
 }

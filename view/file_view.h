@@ -25,8 +25,8 @@ struct FileView {
     FileViewKind kind;
     // The view as lines of Spectrum text; for a screen, a line or two about it.
     std::vector<SpectrumText> lines;
-    // FILE_VIEW_SCREEN only: SCREEN_WIDTH * SCREEN_HEIGHT pixels, row by row, 0xRRGGBB.
-    std::vector<uint32_t> pixels;
+    // FILE_VIEW_SCREEN only: SCREEN_WIDTH * SCREEN_HEIGHT pixels, row by row, palette indices.
+    std::vector<uint8_t> pixels;
     // Empty, or where the view stops short and why (a missing record, a line
     // running past the end), as one sentence.
     std::string stop;

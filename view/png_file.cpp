@@ -1,6 +1,7 @@
 // PNG encoding through stb_image_write, with its file functions left out:
 // the bytes come back through its write function.
 #include "view/png_file.h"
+#include "view/screen_pixels.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
@@ -17,7 +18,7 @@ void append_bytes(void* context, void* data, int size)
 
 }  // namespace
 
-std::vector<uint8_t> png_file(const std::vector<uint32_t>& pixels, int width, int height, int scale)
+std::vector<uint8_t> png_file(const std::vector<uint8_t>& pixels, int width, int height, int scale)
 {
     std::vector<uint8_t> file;
     if (scale < 1 || scale > PNG_SCALE_MAX || width <= 0 || height <= 0 || pixels.size() != size_t(width) * height)
@@ -29,7 +30,7 @@ std::vector<uint8_t> png_file(const std::vector<uint32_t>& pixels, int width, in
     uint8_t* out = rgb.data();
     for (int y = 0; y < out_height; ++y) {
         for (int x = 0; x < out_width; ++x) {
-            const uint32_t colour = pixels[size_t(y / scale) * width + size_t(x / scale)];
+            const uint32_t colour = palette_colour(pixels[size_t(y / scale) * width + size_t(x / scale)]);
             *out++ = uint8_t(colour >> 16);
             *out++ = uint8_t(colour >> 8);
             *out++ = uint8_t(colour);

@@ -7,7 +7,7 @@
 // A 256 x 192 screen at this scale is 4096 x 3072 pixels, 36 MB before compression.
 constexpr int PNG_SCALE_MAX = 16;
 
-// The PNG file of `pixels` (width x height, 0xRRGGBB row by row), each pixel
+// The PNG file of `pixels` (width x height, screen palette indices row by row), each pixel
 // a `scale` x `scale` square (1..PNG_SCALE_MAX); 8-bit RGB. Empty when the
 // encoder fails.
-std::vector<uint8_t> png_file(const std::vector<uint32_t>& pixels, int width, int height, int scale);
+std::vector<uint8_t> png_file(const std::vector<uint8_t>& pixels, int width, int height, int scale);

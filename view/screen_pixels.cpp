@@ -25,7 +25,7 @@ int screen_row(int offset)
     return third * 64 + character_row * 8 + pixel_line;
 }
 
-void draw_screen(const uint8_t* bytes, int count, int length, std::vector<uint32_t>& pixels)
+void draw_screen(const uint8_t* bytes, int count, int length, std::vector<uint8_t>& pixels)
 {
     pixels.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     const bool has_attributes = length == SCREEN_FILE_SIZE;
@@ -37,10 +37,10 @@ void draw_screen(const uint8_t* bytes, int count, int length, std::vector<uint32
         const uint8_t attribute =
             has_attributes && attribute_offset < count ? bytes[attribute_offset] : BLACK_ON_WHITE;
         const bool bright = (attribute & ATTRIBUTE_BRIGHT) != 0;
-        const uint32_t ink = spectrum_colour(attribute & 7, bright);
-        const uint32_t paper = spectrum_colour(attribute >> 3 & 7, bright);
+        const uint8_t ink = palette_index(attribute & 7, bright);
+        const uint8_t paper = palette_index(attribute >> 3 & 7, bright);
         const uint8_t byte = offset < count ? bytes[offset] : 0;
-        uint32_t* out = &pixels[size_t(row) * SCREEN_WIDTH + size_t(column) * 8];
+        uint8_t* out = &pixels[size_t(row) * SCREEN_WIDTH + size_t(column) * 8];
         for (int bit = 0; bit < 8; ++bit)
             out[bit] = byte & (0x80 >> bit) ? ink : paper;
     }

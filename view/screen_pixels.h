@@ -22,13 +22,21 @@ constexpr uint8_t BLACK_ON_WHITE = 0x38;
 // 0xRRGGBB of colour 0..7, each component 0, 0xD7 or, when bright, 0xFF.
 uint32_t spectrum_colour(int colour, bool bright);
 
+// A drawn pixel is one of the 16 colours a screen can show, kept as an index:
+// the colour number, plus 8 when bright. A byte a pixel keeps a screen's
+// picture at 48 KB, where 0xRRGGBB would take 192 KB.
+constexpr int SCREEN_PALETTE_SIZE = 16;
+constexpr uint8_t palette_index(int colour, bool bright) { return uint8_t((bright ? 8 : 0) | (colour & 7)); }
+// 0xRRGGBB of a palette index.
+inline uint32_t palette_colour(uint8_t index) { return spectrum_colour(index & 7, (index & 8) != 0); }
+
 // The screen row that bitmap byte `offset` (0..6143) draws: the thirds of
 // 2,048 bytes, each holding pixel line 0 of its 8 character rows, then line 1, ...
 int screen_row(int offset);
 
 // `count` bytes of a screen file of `length` bytes (SCREEN_FILE_SIZE, or
 // SCREEN_BITMAP_SIZE for a bitmap alone) as SCREEN_WIDTH x SCREEN_HEIGHT
-// pixels, 0xRRGGBB row by row. Flash is drawn in its first phase, ink as ink.
+// pixels, palette indices row by row. Flash is drawn in its first phase, ink as ink.
 // When `count` falls short, the missing bitmap bytes draw paper and the
 // missing attributes black on white.
-void draw_screen(const uint8_t* bytes, int count, int length, std::vector<uint32_t>& pixels);
+void draw_screen(const uint8_t* bytes, int count, int length, std::vector<uint8_t>& pixels);

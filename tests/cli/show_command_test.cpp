@@ -37,7 +37,7 @@ const Screen SCREENS[] = {{SAMPLES + "healthy.mdr", "screen", 1}, {SAMPLES + "fu
 TEST(ShowCommand, png_files_read_back_by_imagemagick_hold_the_core_pixels)
 {
     for (const Screen& screen : SCREENS) {
-        const std::vector<uint32_t> pixels = core_view(screen.cartridge, screen.entry, false).pixels;
+        const std::vector<uint8_t> pixels = core_view(screen.cartridge, screen.entry, false).pixels;
         ASSERT_EQ(pixels.size(), size_t(SCREEN_WIDTH * SCREEN_HEIGHT));
         for (int scale : {1, 3}) {
             SCOPED_TRACE(screen.name + " at scale " + std::to_string(scale));
@@ -59,7 +59,7 @@ TEST(ShowCommand, png_files_read_back_by_imagemagick_hold_the_core_pixels)
                 for (int x = 0; x < width; ++x) {
                     const uint8_t* p = &bytes[(size_t(y) * width + x) * 3];
                     const uint32_t colour = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-                    ASSERT_EQ(colour, pixels[size_t(y / scale) * SCREEN_WIDTH + size_t(x / scale)])
+                    ASSERT_EQ(colour, palette_colour(pixels[size_t(y / scale) * SCREEN_WIDTH + size_t(x / scale)]))
                         << "x " << x << ", y " << y;
                 }
             }

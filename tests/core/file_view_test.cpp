@@ -72,7 +72,7 @@ TEST(FileView, bytes_files_by_length)
         EXPECT_EQ(view.address, c.start);
         EXPECT_EQ(view.stop, "");
         if (c.kind == FILE_VIEW_SCREEN) {
-            std::vector<uint32_t> pixels;
+            std::vector<uint8_t> pixels;
             draw_screen(payload.data(), c.length, c.length, pixels);
             EXPECT_EQ(view.pixels, pixels);
             EXPECT_EQ(view.lines.size(), 1u);
@@ -119,7 +119,7 @@ TEST(FileView, hex_dumps_any_entry_from_its_address)
 // bytes after the FileHeader; with `hex`, its 432 rows from 16384.
 TEST(FileView, the_sample_screens)
 {
-    std::vector<uint32_t> pixels[2];
+    std::vector<uint8_t> pixels[2];
     const char* const CARTRIDGES[2][2] = {{"healthy.mdr", "screen"}, {"full.mdr", "picture"}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(CARTRIDGES[i][0]);
@@ -159,7 +159,7 @@ TEST(FileView, a_damaged_screen_is_drawn_as_far_as_it_goes)
     EXPECT_EQ(view.bytes, std::vector<uint8_t>(payload.begin(), payload.begin() + shown));
     EXPECT_EQ(view.stop, "stops after 2560 bytes: record 5 on bad sector 11; the screen stops after 2551 of its "
                          "6912 bytes");
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
     draw_screen(payload.data(), shown, SCREEN_FILE_SIZE, pixels);
     EXPECT_EQ(view.pixels, pixels);
 }

@@ -11,7 +11,7 @@ uint32_t read_be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[
 
 TEST(PngFile, the_header_gives_the_scaled_size_in_8_bit_rgb)
 {
-    const std::vector<uint32_t> pixels(5 * 3, 0xD70000);
+    const std::vector<uint8_t> pixels(5 * 3, 2);  // red
     const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (int scale : {1, 3, PNG_SCALE_MAX}) {
         SCOPED_TRACE(scale);
@@ -29,7 +29,7 @@ TEST(PngFile, the_header_gives_the_scaled_size_in_8_bit_rgb)
 
 TEST(PngFile, refuses_what_it_cannot_draw)
 {
-    const std::vector<uint32_t> pixels(5 * 3, 0);
+    const std::vector<uint8_t> pixels(5 * 3, 0);
     EXPECT_TRUE(png_file(pixels, 5, 3, 0).empty());
     EXPECT_TRUE(png_file(pixels, 5, 3, PNG_SCALE_MAX + 1).empty());
     EXPECT_TRUE(png_file(pixels, 5, 4, 1).empty());

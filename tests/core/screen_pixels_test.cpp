@@ -21,7 +21,7 @@ int bitmap_offset(int column, int row)
     return (row >> 6) << 11 | (row & 7) << 8 | (row >> 3 & 7) << 5 | column;
 }
 
-uint32_t pixel(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y) * SCREEN_WIDTH + x]; }
+uint32_t pixel(const std::vector<uint8_t>& pixels, int x, int y) { return palette_colour(pixels[size_t(y) * SCREEN_WIDTH + x]); }
 
 // A screen whose cell k (0..255: the first 8 character rows, left to right)
 // holds attribute k, so that every ink, paper, bright and flash comes once;
@@ -43,7 +43,7 @@ std::vector<uint8_t> every_attribute_screen()
 TEST(ScreenPixels, every_attribute_draws_its_ink_and_paper)
 {
     const std::vector<uint8_t> screen = every_attribute_screen();
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
     draw_screen(screen.data(), SCREEN_FILE_SIZE, SCREEN_FILE_SIZE, pixels);
     ASSERT_EQ(pixels.size(), size_t(SCREEN_WIDTH * SCREEN_HEIGHT));
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -79,7 +79,7 @@ TEST(ScreenPixels, named_cells_show_the_colours_a_spectrum_shows)
         {0x2E, "yellow ink on cyan paper", 0xD7D700, 0x00D7D7},
     };
     const std::vector<uint8_t> screen = every_attribute_screen();
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
     draw_screen(screen.data(), SCREEN_FILE_SIZE, SCREEN_FILE_SIZE, pixels);
     for (const Cell& c : CELLS) {
         SCOPED_TRACE(c.what);
@@ -120,7 +120,7 @@ TEST(ScreenPixels, bitmap_bytes_land_on_the_rows_of_the_interleaved_thirds)
         for (int i = SCREEN_BITMAP_SIZE; i < SCREEN_FILE_SIZE; ++i)
             screen[i] = BLACK_ON_WHITE;
         screen[c.offset] = 0x81;
-        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> pixels;
         draw_screen(screen.data(), SCREEN_FILE_SIZE, SCREEN_FILE_SIZE, pixels);
         int inked = 0;
         for (int y = 0; y < SCREEN_HEIGHT; ++y) {
@@ -142,7 +142,7 @@ TEST(ScreenPixels, a_bitmap_alone_is_black_on_white)
     for (int row = 0; row < SCREEN_HEIGHT; ++row)
         for (int column = 0; column < 32; ++column)
             bitmap[bitmap_offset(column, row)] = uint8_t(row % 2 ? 0xAA : 0x0F);
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
     draw_screen(bitmap.data(), SCREEN_BITMAP_SIZE, SCREEN_BITMAP_SIZE, pixels);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
@@ -170,7 +170,7 @@ TEST(ScreenPixels, a_screen_that_stops_short_draws_what_is_there)
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.what);
-        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> pixels;
         draw_screen(screen.data(), c.count, SCREEN_FILE_SIZE, pixels);
         for (int y = 0; y < SCREEN_HEIGHT; ++y) {
             for (int x = 0; x < SCREEN_WIDTH; ++x) {

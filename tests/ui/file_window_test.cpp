@@ -568,7 +568,7 @@ void expect_screen_picture(int scale)
         int wrong = 0;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
-                uint32_t rgb = view.pixels[size_t(y / scale) * SCREEN_WIDTH + size_t(x / scale)];
+                uint32_t rgb = palette_colour(view.pixels[size_t(y / scale) * SCREEN_WIDTH + size_t(x / scale)]);
                 if (picture.at(x, y) != RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF) && ++wrong < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y;
             }

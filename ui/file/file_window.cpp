@@ -205,17 +205,25 @@ void draw_picture(const DRAWITEMSTRUCT* item)
     const FileView& view = file_window_state.view;
     if (view.pixels.size() != size_t(SCREEN_WIDTH) * SCREEN_HEIGHT)
         return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = SCREEN_WIDTH;
-    info.bmiHeader.biHeight = -SCREEN_HEIGHT;  // top-down, as the pixels are kept
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB, as a DIB's 32-bit pixel is
-    info.bmiHeader.biCompression = BI_RGB;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[SCREEN_PALETTE_SIZE];
+    } info = {};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = SCREEN_WIDTH;
+    info.header.biHeight = -SCREEN_HEIGHT;  // top-down, as the pixels are kept
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 8;  // a byte a pixel: the palette index the view keeps
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = SCREEN_PALETTE_SIZE;
+    for (int i = 0; i < SCREEN_PALETTE_SIZE; ++i) {
+        const uint32_t rgb = palette_colour(uint8_t(i));
+        info.colours[i] = RGBQUAD{BYTE(rgb), BYTE(rgb >> 8), BYTE(rgb >> 16), 0};
+    }
     const RECT& r = item->rcItem;
     SetStretchBltMode(item->hDC, COLORONCOLOR);
     StretchDIBits(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
-                  view.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                  view.pixels.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
 // Through the safe writer: a failed save leaves the file it would replace untouched.
