@@ -198,6 +198,52 @@ TEST(GridKeys, every_other_key_is_left_to_the_list_box)
     }
 }
 
+// The ways out of a grid that takes every key: none while read-only (the dialog has the
+// keys then), Escape only on the hex side (on the character side it is a byte), and no
+// other key or modifier leads out.
+TEST(GridExits, ctrl_tab_escape_on_the_hex_side_and_ctrl_enter_lead_out)
+{
+    constexpr int TAB = 0x09, ENTER = 0x0D, ESCAPE = 0x1B;
+    struct Case {
+        GridMode mode;
+        int key;
+        bool control;
+        bool shift;
+        GridExit exit;
+    };
+    const Case cases[] = {
+        {GRID_MODE_HIGH_NIBBLE, TAB, true, false, GRID_EXIT_NEXT_CONTROL},
+        {GRID_MODE_CHARACTER, TAB, true, false, GRID_EXIT_NEXT_CONTROL},
+        {GRID_MODE_LOW_NIBBLE, TAB, true, true, GRID_EXIT_PREVIOUS_CONTROL},
+        {GRID_MODE_HIGH_NIBBLE, TAB, false, false, GRID_EXIT_NONE},  // Tab alone switches panes
+        {GRID_MODE_CHARACTER, TAB, false, true, GRID_EXIT_NONE},
+        {GRID_MODE_HIGH_NIBBLE, ESCAPE, false, false, GRID_EXIT_CANCEL},
+        {GRID_MODE_LOW_NIBBLE, ESCAPE, false, true, GRID_EXIT_CANCEL},
+        {GRID_MODE_CHARACTER, ESCAPE, false, false, GRID_EXIT_NONE},  // stored as a byte
+        {GRID_MODE_HIGH_NIBBLE, ESCAPE, true, false, GRID_EXIT_NONE},  // Ctrl+Esc is the system's
+        {GRID_MODE_HIGH_NIBBLE, ENTER, true, false, GRID_EXIT_OK},
+        {GRID_MODE_CHARACTER, ENTER, true, false, GRID_EXIT_OK},
+        {GRID_MODE_CHARACTER, ENTER, false, false, GRID_EXIT_NONE},  // stored as a byte
+        {GRID_MODE_READ_ONLY, TAB, true, false, GRID_EXIT_NONE},
+        {GRID_MODE_READ_ONLY, ESCAPE, false, false, GRID_EXIT_NONE},
+        {GRID_MODE_READ_ONLY, ENTER, true, false, GRID_EXIT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", key " << c.key << (c.control ? ", Ctrl" : "")
+                                        << (c.shift ? ", Shift" : ""));
+        HexGridState g = grid_state(513, 7, c.mode);
+        EXPECT_EQ(grid_exit_key(g, c.key, c.control, c.shift), c.exit);
+    }
+    for (int key = 0; key < 256; ++key) {
+        if (key == TAB || key == ENTER || key == ESCAPE)
+            continue;
+        for (bool control : {false, true}) {
+            HexGridState g = grid_state(513, 7, GRID_MODE_HIGH_NIBBLE);
+            EXPECT_EQ(grid_exit_key(g, key, control, false), GRID_EXIT_NONE) << key;
+        }
+    }
+}
+
 TEST(GridKeys, no_key_takes_the_cursor_out_of_the_view)
 {
     const int keys[] = {GRID_KEY_TAB,  GRID_KEY_PAGE_UP, GRID_KEY_PAGE_DOWN, GRID_KEY_END,  GRID_KEY_HOME,
@@ -896,19 +942,19 @@ TEST(ChecksumStatus, names_the_sum_whenever_the_checksum_byte_differs)
     };
     const Case cases[] = {
         {"all zero is right", GRID_VIEW_DATA, {-1, -1, -1}, {0, 0, 0}, nullptr},
-        {"a sum of 60 wants 3C", GRID_VIEW_DATA, {DATA + 5, -1, -1}, {60, 0, 0}, "Checksum should be 3C"},
+        {"a sum of 60 wants 3C", GRID_VIEW_DATA, {DATA + 5, -1, -1}, {60, 0, 0}, "Checksum should be 0x3C (60)"},
         {"typing that value hides the line", GRID_VIEW_DATA, {DATA + 5, DATA_CHECKSUM, -1}, {60, 60, 0}, nullptr},
         {"bytes adding up to 255 want 00", GRID_VIEW_DATA, {DATA, DATA + 511, -1}, {200, 55, 0}, nullptr},
         {"a checksum of 0xFF is never right", GRID_VIEW_DATA, {DATA, DATA + 511, DATA_CHECKSUM}, {200, 55, 0xFF},
-         "Checksum should be 00"},
+         "Checksum should be 0x00 (0)"},
         {"0xFF never matches a sum of 254", GRID_VIEW_DATA, {DATA, DATA_CHECKSUM, -1}, {0xFE, 0xFF, 0},
-         "Checksum should be FE"},
-        {"upper-case digits", GRID_VIEW_DATA, {DATA + 100, -1, -1}, {0xAB, 0, 0}, "Checksum should be AB"},
-        {"sector header", GRID_VIEW_SECTOR_HEADER, {SECTOR_NUMBER, -1, -1}, {0x10, 0, 0}, "Checksum should be 10"},
+         "Checksum should be 0xFE (254)"},
+        {"upper-case digits", GRID_VIEW_DATA, {DATA + 100, -1, -1}, {0xAB, 0, 0}, "Checksum should be 0xAB (171)"},
+        {"sector header", GRID_VIEW_SECTOR_HEADER, {SECTOR_NUMBER, -1, -1}, {0x10, 0, 0}, "Checksum should be 0x10 (16)"},
         {"sector header checksum set", GRID_VIEW_SECTOR_HEADER, {SECTOR_NUMBER, HEADER_CHECKSUM, -1}, {0x10, 0x10, 0},
          nullptr},
         {"record header", GRID_VIEW_RECORD_HEADER, {RECORD_NUMBER, FILE_NAME + 9, -1}, {0x20, 0x02, 0},
-         "Checksum should be 22"},
+         "Checksum should be 0x22 (34)"},
         {"bytes outside the view do not count", GRID_VIEW_RECORD_HEADER, {HEADER_CHECKSUM, DATA, -1}, {0x99, 0x42, 0},
          nullptr},
         {"the header checksum is no record byte", GRID_VIEW_RECORD_HEADER, {HEADER_CHECKSUM, -1, -1}, {0x07, 0, 0},

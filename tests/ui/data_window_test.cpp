@@ -13,6 +13,7 @@
 #include <vector>
 #include "resources/resource_ids.h"
 #include "tests/ui/data_window_driver.h"
+#include "tests/ui/modal_steps.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/editor/data_window.h"
 #include "ui/editor/hex_grid.h"
@@ -138,7 +139,7 @@ int sum_mod_255_of(const uint8_t* bytes, int count)
 std::string expected_status(int sum)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "Checksum should be %02X", sum);
+    std::snprintf(text, sizeof text, "Checksum should be 0x%02X (%d)", sum, sum);
     return text;
 }
 
@@ -221,7 +222,7 @@ const ControlRow DATA_WINDOW_CONTROLS[] = {
      LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_GROUP | WS_TABSTOP},
     {IDC_READ_ONLY_HINT, "Static", "Read only: clear \"Hide checksum byte\" to edit", {5, 282, 300, 9}, true, false,
      false, SS_SIMPLE | SS_NOPREFIX},
-    {IDC_CHECKSUM_STATUS, "Static", nullptr, {117, 296, 76, 9}, true, false, false, SS_SIMPLE | SS_NOPREFIX},
+    {IDC_CHECKSUM_STATUS, "Static", nullptr, {60, 296, 157, 9}, true, false, false, SS_SIMPLE | SS_NOPREFIX},
     {IDC_SAVE_DATA, "Button", "Save data...", {5, 294, 51, 14}, true, false, false, WS_GROUP | WS_TABSTOP},
     {IDOK, "Button", "OK", {221, 294, 40, 14}, false, false, true, WS_GROUP | WS_TABSTOP},
     {IDCANCEL, "Button", "Cancel", {265, 294, 40, 14}, true, false, true, WS_TABSTOP},
@@ -652,22 +653,35 @@ namespace {
 
 constexpr char READ_ONLY_HINT[] = "Read only: clear \"Hide checksum byte\" to edit";
 
-// The hint as the user sees it: shown and drawn, or neither.
-void expect_hint(HWND window, bool shown)
+// The line under the grid as the user sees it: the read-only hint, or the keys that lead
+// out of the grid while it takes every key; shown and drawn either way.
+void expect_hint(HWND window, bool read_only)
 {
     HWND hint = GetDlgItem(window, IDC_READ_ONLY_HINT);
-    EXPECT_EQ(IsWindowVisible(hint) != FALSE, shown);
+    EXPECT_TRUE(IsWindowVisible(hint));
+    EXPECT_EQ(window_text(hint), read_only ? READ_ONLY_HINT : GRID_EDIT_KEYS_TEXT);
     paint_now(window);
-    int drawn = count_pixels(capture_window(window), child_rect(window, hint), is_dark);
-    if (shown)
-        EXPECT_GT(drawn, 0) << "the hint is drawn";
-    else
-        EXPECT_EQ(drawn, 0) << "no trace of the hint";
+    EXPECT_GT(count_pixels(capture_window(window), child_rect(window, hint), is_dark), 0) << "the line is drawn";
+}
+
+// The whole of `text` fits the control in its own font at the screen's resolution.
+void expect_text_fits(HWND control, const std::string& text)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, old_font);
+    ReleaseDC(control, dc);
+    RECT line = {};
+    GetClientRect(control, &line);
+    EXPECT_LE(size.cx, line.right) << text;
+    EXPECT_LE(size.cy, line.bottom) << text;
 }
 
 // Typing does nothing and OK stays grey while "Hide checksum byte" is ticked: the line
-// under the grid says so in every view, and goes while the box is clear. The checksum
-// status line says what it always said, beside it.
+// under the grid says so in every view, and names the ways out of the grid while the box
+// is clear. The checksum status line says what it always said, beside it.
 void expect_read_only_hint()
 {
     open_sample_sector("damaged.mdr", 16);  // "badsum": the status line has something to say
@@ -676,18 +690,11 @@ void expect_read_only_hint()
     const std::string status = expected_status(sum_mod_255_of(sector + DATA, SECTOR_DATA_SIZE));
     bool ran = run_data_window([&](HWND window) {
         HWND hint = GetDlgItem(window, IDC_READ_ONLY_HINT);
-        EXPECT_EQ(window_text(hint), READ_ONLY_HINT);
-        // The whole text fits its line at the screen's resolution.
-        HDC dc = GetDC(hint);
-        HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hint, WM_GETFONT, 0, 0)));
-        SIZE text = {};
-        GetTextExtentPoint32A(dc, READ_ONLY_HINT, int(sizeof READ_ONLY_HINT - 1), &text);
-        SelectObject(dc, old_font);
-        ReleaseDC(hint, dc);
-        RECT line = {};
-        GetClientRect(hint, &line);
-        EXPECT_LE(text.cx, line.right);
-        EXPECT_LE(text.cy, line.bottom);
+        expect_text_fits(hint, READ_ONLY_HINT);
+        expect_text_fits(hint, GRID_EDIT_KEYS_TEXT);
+        // Every sum the status line can name.
+        for (int sum = 0; sum < 255; ++sum)
+            expect_text_fits(GetDlgItem(window, IDC_CHECKSUM_STATUS), expected_status(sum));
 
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
         struct Step {
@@ -998,6 +1005,137 @@ TEST_F(DataWindowTest, cancel_after_edits_changes_nothing)
     EXPECT_EQ(selection.selected_file, selected_file);
     EXPECT_EQ(selection.selected_sector, HEALTHY_SECTOR);
     EXPECT_EQ(SendMessageA(main_window.catalogue_list, LVM_GETITEMCOUNT, 0, 0), files);
+}
+
+// ---------------------------------------------------------------------------
+// The ways out of the grid from the keyboard, pressed as real keys through the Data
+// window's own loop (the dialog manager asks the grid what it wants of each key).
+
+namespace {
+
+// Plans the keys' steps, then opens the Data window with "View sector"; returns once
+// the window has gone, by a key or, when no key closed it, by the steps giving up.
+void open_and_plan(const std::function<void()>& plan)
+{
+    plan();
+    SendMessageA(main_window.view_sector_button, BM_CLICK, 0, 0);
+    EXPECT_EQ(steps_pending(), 0u) << "the Data window closed before every step had run";
+    forget_steps();
+    pump_messages();
+}
+
+HWND open_data_window()
+{
+    HWND window = FindWindowA("#32770", "Data window");
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// The grid made editable and given the focus, as the user does with a click on the box
+// and one on the grid.
+void edit_in_grid(HWND window)
+{
+    if (SendMessageA(GetDlgItem(window, IDC_HIDE_CHECKSUM), BM_GETCHECK, 0, 0) == BST_CHECKED)
+        click_control(window, IDC_HIDE_CHECKSUM);
+    SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
+}
+
+HWND focused_in(HWND window, int id) { return GetFocus() == GetDlgItem(window, id) ? GetFocus() : nullptr; }
+
+}  // namespace
+
+TEST_F(DataWindowTest, ctrl_tab_leaves_the_grid_and_escape_on_the_hex_side_cancels)
+{
+    open_and_plan([] {
+        then([] {
+            HWND window = open_data_window();
+            if (!window)
+                return false;
+            edit_in_grid(window);
+            EXPECT_EQ(GetWindowTextLengthA(GetDlgItem(window, IDC_READ_ONLY_HINT)), int(sizeof GRID_EDIT_KEYS_TEXT) - 1);
+            send_key(VK_TAB, {VK_CONTROL});
+            return true;
+        });
+        then([] {
+            HWND window = open_data_window();
+            if (!focused_in(window, IDC_SAVE_DATA))
+                return false;  // the next control after the grid
+            SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
+            send_key(VK_TAB, {VK_CONTROL, VK_SHIFT});
+            return true;
+        });
+        then([] {
+            HWND window = open_data_window();
+            if (!focused_in(window, IDC_HIDE_CHECKSUM))
+                return false;  // the one before it
+            SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
+            send_key(VK_TAB);  // Tab alone still switches to the character side
+            return true;
+        });
+        then([] {
+            HWND window = open_data_window();
+            if (hex_grid.edit_mode != GRID_MODE_CHARACTER)
+                return false;
+            EXPECT_TRUE(focused_in(window, IDC_HEX_GRID));
+            send_key(VK_ESCAPE);  // on the character side: a byte, as before
+            return true;
+        });
+        then([] {
+            if (edit_copy[DATA] != 0x1B)
+                return false;
+            EXPECT_TRUE(open_data_window()) << "Escape on the character side keeps the window";
+            EXPECT_EQ(hex_grid.cursor_index, 1);
+            send_key(VK_TAB);
+            return true;
+        });
+        then([] {
+            if (hex_grid.edit_mode != GRID_MODE_HIGH_NIBBLE)
+                return false;
+            send_key(VK_ESCAPE);  // on the hex side: Cancel
+            return true;
+        });
+    });
+    EXPECT_FALSE(open_data_window());
+    EXPECT_EQ(std::memcmp(sector_at(cartridge_image, HEALTHY_SECTOR), original, SECTOR_SIZE), 0);
+    EXPECT_FALSE(image_modified) << "Escape cancelled the edit";
+}
+
+TEST_F(DataWindowTest, ctrl_enter_presses_ok_once_there_is_an_edit_and_types_nothing)
+{
+    open_and_plan([] {
+        then([] {
+            HWND window = open_data_window();
+            if (!window)
+                return false;
+            edit_in_grid(window);
+            send_key(VK_RETURN, {VK_CONTROL});  // OK is grey: nothing
+            return true;
+        });
+        then([] {
+            HWND window = open_data_window();
+            EXPECT_TRUE(window) << "Ctrl+Enter with OK grey keeps the window";
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDOK))) << "and types nothing";
+            send_key(VK_TAB);
+            return true;
+        });
+        then([] {
+            if (hex_grid.edit_mode != GRID_MODE_CHARACTER)
+                return false;
+            send_key('Q', {VK_SHIFT});
+            return true;
+        });
+        then([] {
+            if (edit_copy[DATA] != 'Q')
+                return false;
+            send_key(VK_RETURN, {VK_CONTROL});
+            return true;
+        });
+    });
+    EXPECT_FALSE(open_data_window());
+    const uint8_t* sector = sector_at(cartridge_image, HEALTHY_SECTOR);
+    EXPECT_EQ(sector[DATA], 'Q');
+    EXPECT_EQ(std::memcmp(sector + DATA + 1, original + DATA + 1, SECTOR_SIZE - DATA - 1), 0)
+        << "Ctrl+Enter stored no byte";
+    EXPECT_TRUE(image_modified);
 }
 
 // ---------------------------------------------------------------------------

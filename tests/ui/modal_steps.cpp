@@ -18,8 +18,9 @@ void give_up()
     ADD_FAILURE() << pending.size() << " planned action(s) found nothing to act on";
     pending.clear();
     EndMenu();
-    if (HWND rename = FindWindowA("#32770", "Rename"))
-        PostMessageA(rename, WM_COMMAND, IDCANCEL, 0);
+    for (const char* caption : {"Rename", "Data window"})
+        if (HWND dialog = FindWindowA("#32770", caption))
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 void CALLBACK act_on_pending(HWND, UINT, UINT_PTR, DWORD)

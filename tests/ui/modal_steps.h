@@ -7,8 +7,8 @@
 #include <string>
 
 // Plans `action`, tried on every tick until it returns true; the next one waits for it.
-// An action whose moment never comes fails the test after 5 s and ends the menu or the
-// Rename dialog it was waiting in, so that no test hangs.
+// An action whose moment never comes fails the test after 5 s and ends the menu, the
+// Rename dialog or the Data window it was waiting in, so that no test hangs.
 void then(std::function<bool()> action);
 std::size_t steps_pending();
 void forget_steps();

@@ -24,6 +24,7 @@ struct DataWindowHandles {
     HWND hide_checksum_box;  // 2004 "Hide checksum byte"
     HWND status_line;        // 2007
     HWND read_only_hint;     // 2008
+    char read_only_text[64]; // its template text, shown while read-only
 };
 DataWindowHandles data_window;
 // The window the open Data window belongs to, for the screen it is kept on.
@@ -94,10 +95,12 @@ void update_checksum_status(bool hidden)
 }
 
 // Typing does nothing and OK stays grey while the grid is read-only: the line under the
-// grid says so, and what to do about it.
+// grid says so, and what to do about it. While it can be edited the grid takes Tab, Enter
+// and Escape, so the line names the keys that lead out of it instead.
 void update_read_only_hint()
 {
-    ShowWindow(data_window.read_only_hint, hex_grid.edit_mode == GRID_MODE_READ_ONLY ? SW_SHOWNA : SW_HIDE);
+    const bool read_only = hex_grid.edit_mode == GRID_MODE_READ_ONLY;
+    SetWindowTextA(data_window.read_only_hint, read_only ? data_window.read_only_text : GRID_EDIT_KEYS_TEXT);
 }
 
 BOOL initialise_data_window(HWND dialog)
@@ -108,6 +111,7 @@ BOOL initialise_data_window(HWND dialog)
     data_window.hide_checksum_box = GetDlgItem(dialog, IDC_HIDE_CHECKSUM);
     data_window.status_line = GetDlgItem(dialog, IDC_CHECKSUM_STATUS);
     data_window.read_only_hint = GetDlgItem(dialog, IDC_READ_ONLY_HINT);
+    GetWindowTextA(data_window.read_only_hint, data_window.read_only_text, sizeof data_window.read_only_text);
     show_program_icon(dialog);
     open_grid(hex_grid);
     attach_grid(data_window.list_box);

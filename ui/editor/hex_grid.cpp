@@ -106,18 +106,62 @@ void on_click(HWND list_box, LPARAM position)
         repaint_grid(list_box);
 }
 
+// The character the key's translation has queued behind it (Escape's 0x1B, Ctrl+Enter's
+// 0x0A) is taken off the queue, so that no way out also types a byte.
+void drop_queued_character(HWND list_box, WPARAM character)
+{
+    MSG queued;
+    if (PeekMessageA(&queued, list_box, WM_CHAR, WM_CHAR, PM_NOREMOVE) && queued.wParam == character)
+        PeekMessageA(&queued, list_box, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
+// What the dialog manager would do with the key had the grid not taken it.
+void leave_grid(HWND list_box, GridExit exit)
+{
+    HWND dialog = GetParent(list_box);
+    switch (exit) {
+    case GRID_EXIT_NONE:
+        return;
+    case GRID_EXIT_NEXT_CONTROL:
+    case GRID_EXIT_PREVIOUS_CONTROL:
+        drop_queued_character(list_box, '\t');
+        SendMessageA(dialog, WM_NEXTDLGCTL, exit == GRID_EXIT_PREVIOUS_CONTROL, FALSE);
+        return;
+    case GRID_EXIT_CANCEL:
+        drop_queued_character(list_box, 0x1B);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+        return;
+    case GRID_EXIT_OK: {
+        drop_queued_character(list_box, '\n');
+        HWND ok = GetDlgItem(dialog, IDOK);
+        if (IsWindowEnabled(ok))
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(ok));
+        else
+            MessageBeep(MB_OK);
+        return;
+    }
+    }
+}
+
 LRESULT CALLBACK grid_proc(HWND list_box, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_GETDLGCODE:
         // Asked afresh for every key, so the answer follows the mode: while editing,
         // Tab, Enter and Escape stay in the grid instead of moving the focus or ending
-        // the dialog.
+        // the dialog; Ctrl+Tab, Escape in a hex pane and Ctrl+Enter lead out (leave_grid).
         return hex_grid.edit_mode == GRID_MODE_READ_ONLY ? DLGC_WANTARROWS : DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        const GridExit exit =
+            grid_exit_key(hex_grid, int(wparam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
+        if (exit != GRID_EXIT_NONE) {
+            leave_grid(list_box, exit);
+            return 0;
+        }
         if (on_key(list_box, wparam))
             return 0;
         break;
+    }
     case WM_CHAR:
         on_character(list_box, wparam);
         return 0;

@@ -2,6 +2,7 @@
 // entry, the click hit test, the Data window's views and its checksum status text.
 // Platform-free.
 #include "ui/editor/hex_grid_model.h"
+#include <cstdio>
 #include "image/cartridge_image.h"
 #include "text/number_text.h"
 
@@ -276,8 +277,21 @@ bool checksum_status_text(const HexGridState& grid, const uint8_t* edit_copy, in
     int s = sum_mod_255(view, covered);
     if (s == view[covered])
         return false;
-    for (int i = 0; i < CHECKSUM_STATUS_BUFFER; ++i)
-        text[i] = CHECKSUM_STATUS_TEXT[i];
-    write_hex_byte(text + CHECKSUM_STATUS_BUFFER - 3, uint8_t(s));
+    std::snprintf(text, sizeof text, "Checksum should be 0x%02X (%d)", unsigned(s), s);
     return true;
+}
+
+GridExit grid_exit_key(const HexGridState& grid, int virtual_key, bool control, bool shift)
+{
+    constexpr int KEY_ENTER = 0x0D;   // VK_RETURN
+    constexpr int KEY_ESCAPE = 0x1B;  // VK_ESCAPE
+    if (grid.edit_mode == GRID_MODE_READ_ONLY)
+        return GRID_EXIT_NONE;
+    if (virtual_key == GRID_KEY_TAB && control)
+        return shift ? GRID_EXIT_PREVIOUS_CONTROL : GRID_EXIT_NEXT_CONTROL;
+    if (virtual_key == KEY_ENTER && control)
+        return GRID_EXIT_OK;
+    if (virtual_key == KEY_ESCAPE && !control && grid.edit_mode != GRID_MODE_CHARACTER)
+        return GRID_EXIT_CANCEL;
+    return GRID_EXIT_NONE;
 }

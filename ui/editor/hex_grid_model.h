@@ -178,6 +178,20 @@ struct GridCharResult {
     bool cursor_advanced;  // before that, make row cursor_index / 16 current (LB_SETCURSEL)
 };
 
+// While the grid can be edited it takes every key, Tab, Enter and Escape among them;
+// these are the ways out a hex editor's user expects.
+enum GridExit {
+    GRID_EXIT_NONE,              // the key is the grid's, or the dialog's as usual while read-only
+    GRID_EXIT_NEXT_CONTROL,      // Ctrl+Tab
+    GRID_EXIT_PREVIOUS_CONTROL,  // Ctrl+Shift+Tab
+    GRID_EXIT_CANCEL,            // Escape in a hex pane (in the character pane it is a byte)
+    GRID_EXIT_OK,                // Ctrl+Enter
+};
+// One WM_KEYDOWN with the state of Ctrl and Shift, asked before grid_key.
+GridExit grid_exit_key(const HexGridState& grid, int virtual_key, bool control, bool shift);
+// The line under the grid while it can be edited.
+constexpr char GRID_EDIT_KEYS_TEXT[] = "Ctrl+Tab: next control   Esc (hex side): Cancel   Ctrl+Enter: OK";
+
 // One WM_CHAR; code is the low 8 bits of its wParam. Writes the cursor byte of the
 // view into edit_copy (all 543 bytes) at view_start + cursor_index. The glue consumes
 // every character message, accepted or not.
@@ -219,8 +233,9 @@ void choose_view(HexGridState& grid, GridView view, bool checksum_hidden);
 // The box has just changed to `checksum_hidden`.
 void set_checksum_hidden(HexGridState& grid, bool checksum_hidden);
 
-constexpr char CHECKSUM_STATUS_TEXT[] = "Checksum should be 00";  // the last two characters are replaced
-constexpr int CHECKSUM_STATUS_BUFFER = sizeof CHECKSUM_STATUS_TEXT;
+// "Checksum should be 0x18 (24)": hex as the grid shows bytes, decimal as the main
+// window's panel shows the same checksum.
+constexpr int CHECKSUM_STATUS_BUFFER = sizeof "Checksum should be 0xFF (255)";
 // checksum_shown: 1 when the view includes its checksum byte (the box is clear), else 0.
 // Returns false when the view's checksum byte is right (the line is hidden); otherwise
 // writes the line's text and returns true.
