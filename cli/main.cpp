@@ -2,6 +2,7 @@
 // the functions that add it to CLI11 and run it, and its example line; parsed,
 // and the given verb run on the one CliState; the exit status is its.
 #include <CLI/CLI.hpp>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include "cli/cli_state.h"
@@ -13,6 +14,12 @@
 #include "loopcart_version.h"
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool ASKS_HELP_WITH_SLASH = true;
+#else
+constexpr bool ASKS_HELP_WITH_SLASH = false;
+#endif
 
 // The one instance, static: its image and buffers are far too big for a stack.
 CliState state;
@@ -61,7 +68,8 @@ constexpr Verb VERBS[] = {
      },
      "loopcart-cli export samples/healthy.mdr -o healthy.tap"},
     {"show", [](CLI::App& app) { add_show_options(app, options.show); },
-     [] { return run_show(state, options.show); }, "loopcart-cli show samples/healthy.mdr screen --png screen.png"},
+     [] { return name_one_file(options.show.cartridge) ? run_show(state, options.show) : EXIT_TROUBLE; },
+     "loopcart-cli show samples/healthy.mdr screen --png screen.png"},
     {"new", [](CLI::App& app) { add_new_options(app, options.blank); }, [] { return run_new(state, options.blank); },
      "loopcart-cli new games.mdr --name GAMES && loopcart-cli add games.mdr healthy.tap"},
     {"add", [](CLI::App& app) { add_add_options(app, options.add); },
@@ -144,6 +152,11 @@ int main(int argc, char** argv)
     describe_program(app);
     for (const Verb& verb : VERBS)
         verb.add(app);
+    // "/?" is how Windows programs are asked for help; elsewhere it could name a file.
+    if (ASKS_HELP_WITH_SLASH && arguments.argc == 2 && std::strcmp(arguments.argv[1], "/?") == 0) {
+        put_text(stdout, app.help().c_str());
+        return 0;
+    }
     try {
         app.parse(arguments.argc, arguments.argv);
     } catch (const CLI::ParseError& e) {

@@ -116,6 +116,10 @@ TEST(Wildcards, taps_and_dumps_take_every_match_and_one_cartridge_one)
     CliRun merged = c.run("merge -o merged.mdr dumps\\*.mdr");
     EXPECT_EQ(merged.status, 0u) << merged.err;
     EXPECT_NE(merged.out.find("merged.mdr: merged 2 dumps"), std::string::npos) << merged.out;
+    CliRun shown = c.run("show dumps\\read1*.mdr demo");
+    EXPECT_EQ(shown.status, 0u) << shown.err;
+    EXPECT_EQ(shown.out, c.run("show dumps\\read1.mdr demo").out);
+    EXPECT_NE(shown.out.find("REM Loopcart demo"), std::string::npos) << shown.out;
     CliRun exported = c.run("export " + j + "c*.mdr -o c.tap");
     EXPECT_EQ(exported.status, 0u) << exported.err;
     EXPECT_EQ(exported.out.rfind("c.tap: ", 0), 0u) << exported.out;
@@ -138,6 +142,18 @@ TEST(Wildcards, entry_and_output_names_are_no_patterns)
     CliRun output = c.run("merge -o s* dumps\\read1.mdr dumps\\read2.mdr");
     EXPECT_EQ(output.status, 2u);
     EXPECT_EQ(output.err.rfind("s*: ", 0), 0u) << output.err;
+}
+
+// "/?" asks a Windows program for its help: the same text as --help.
+TEST(WindowsHelp, slash_question_mark_prints_the_help)
+{
+    Collection c;
+    CliRun slash = c.run("/?");
+    CliRun help = c.run("--help");
+    EXPECT_EQ(slash.status, 0u) << slash.err;
+    EXPECT_EQ(slash.err, "");
+    EXPECT_NE(slash.out.find("Examples:"), std::string::npos) << slash.out;
+    EXPECT_EQ(slash.out, help.out);
 }
 
 }  // namespace
