@@ -11,6 +11,7 @@
 #include "tests/support/cartridge_builder.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/details_panel.h"
+#include "ui/main/panel_tooltips.h"
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
@@ -380,6 +381,48 @@ TEST_F(DetailsPanelTest, either_copy_of_a_repeated_number_says_so_in_red)
     set_row_of(0, true);
     set_row_of(0, false);
     EXPECT_FALSE(is_visible(control(IDC_NUMBER_REPEATED)));
+}
+
+// The tooltip's text over a panel field.
+std::string tooltip_text(HWND field)
+{
+    char text[256] = {};
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(field);
+    tool.uId = reinterpret_cast<UINT_PTR>(field);
+    tool.lpszText = text;
+    SendMessageA(panel_tooltip_window(), TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// A name whose keywords are spelt out runs far past its field; the tooltip over the
+// field gives all of it, as the field's own text holds it.
+TEST_F(DetailsPanelTest, long_names_are_whole_in_their_fields_tooltips)
+{
+    format_cartridge(built, 10, "\xF9\xFA\xFB\xFC\xFD\xF5\xF4\xF3\xF2\xF1");
+    lay_records(built, 0, "a", "\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8", 100);
+    load(built);
+    click_sector(0);
+    for (int id : {IDC_PANEL_CARTRIDGE_NAME, IDC_PANEL_FILE_NAME}) {
+        SCOPED_TRACE(id);
+        HWND field = control(id);
+        const std::string whole = window_text(field);
+        ASSERT_GT(whole.size(), 40u) << whole;
+        // Too wide for its field: only the tooltip shows it whole.
+        HDC dc = GetDC(field);
+        HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, whole.c_str(), int(whole.size()), &size);
+        SelectObject(dc, old_font);
+        ReleaseDC(field, dc);
+        RECT r = {};
+        GetClientRect(field, &r);
+        EXPECT_GT(size.cx, r.right);
+        EXPECT_EQ(tooltip_text(field), whole);
+    }
+    click_sector(5);  // a free sector: its own names
+    EXPECT_EQ(tooltip_text(control(IDC_PANEL_FILE_NAME)), window_text(control(IDC_PANEL_FILE_NAME)));
 }
 
 TEST_F(DetailsPanelTest, the_export_buttons_follow_the_selected_file)

@@ -17,6 +17,7 @@
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/view_commands.h"
+#include "ui/win32/spectrum_font.h"
 #include "view/png_file.h"
 
 namespace {
@@ -523,6 +524,70 @@ TEST_F(FileWindowTest, a_damaged_file_is_shown_as_far_as_it_goes_and_says_where_
         EXPECT_EQ(window_text(stop), view.stop);
         EXPECT_FALSE(shown_rows(window).empty());
     }));
+}
+
+// The whole stop sentence shows in its line, wrapped where it is long; no ellipsis.
+void expect_stop_shown_whole(HWND window, const std::string& sentence)
+{
+    HWND stop = GetDlgItem(window, IDC_FILE_STOP);
+    EXPECT_TRUE(IsWindowVisible(stop));
+    EXPECT_EQ(window_text(stop), sentence);
+    EXPECT_EQ(GetWindowLongPtrA(stop, GWL_STYLE) & SS_ELLIPSISMASK, 0) << "no ellipsis hides the end";
+    RECT line = {};
+    GetClientRect(stop, &line);
+    HDC dc = GetDC(stop);
+    HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(stop, WM_GETFONT, 0, 0)));
+    RECT needed = {0, 0, line.right, 0};
+    DrawTextA(dc, sentence.c_str(), int(sentence.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    ReleaseDC(stop, dc);
+    EXPECT_LE(needed.bottom, line.bottom) << "every line of the sentence shows";
+    EXPECT_LE(needed.right, line.right);
+    // The buttons stay below it.
+    RECT stop_box = {}, close_box = {};
+    GetWindowRect(stop, &stop_box);
+    GetWindowRect(GetDlgItem(window, IDCANCEL), &close_box);
+    EXPECT_LE(stop_box.bottom, close_box.top);
+}
+
+TEST_F(FileWindowTest, a_long_stop_sentence_wraps_and_pushes_the_buttons_down)
+{
+    FileView view = {};
+    view.kind = FILE_VIEW_STREAM;
+    view.lines.push_back("TEXT");
+    view.stop = "the stream stops after record 3 of 97 (records 0-96 are its records by number, "
+                "record 4 is missing and records 5-96 lie beyond the gap); each record past the gap "
+                "is named in the check, which lists the sectors of every record it found";
+    EXPECT_TRUE(run_view(view, [&](HWND window) { expect_stop_shown_whole(window, view.stop); }));
+}
+
+// Nothing the user needs is cut: every cell of the longest row lies inside the text's
+// client area beside its scroll bar, and the whole stop sentence shows.
+TEST_F(FileWindowTest, a_hex_dump_and_its_stop_sentence_show_whole)
+{
+    std::string path = sample_path("damaged.mdr");
+    open_image_path(path.c_str());
+    paint_now(main_window.main_dialog);
+    for (const char* name : {"gap", "intact"}) {
+        SCOPED_TRACE(name);
+        select(name);
+        FileView view = view_of_selected();
+        ASSERT_EQ(view.kind, FILE_VIEW_CODE);
+        EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
+            HWND list = GetDlgItem(window, IDC_FILE_TEXT);
+            RECT client = {};
+            GetClientRect(list, &client);
+            size_t longest = 0;
+            for (const std::vector<TextCell>& line : file_window_state.cells)
+                longest = std::max(longest, line.size());
+            EXPECT_LE(int(longest) * spectrum_cell.char_width, client.right) << "the longest row fits";
+            EXPECT_GE(file_window_state.layout.columns, int(longest));
+            if (view.stop.empty())
+                EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, IDC_FILE_STOP)));
+            else
+                expect_stop_shown_whole(window, view.stop);
+        }));
+    }
 }
 
 TEST_F(FileWindowTest, a_long_text_scrolls_to_its_last_line)

@@ -98,6 +98,20 @@ FileWindowMetrics measure(HWND dialog, const FileView& view)
     return m;
 }
 
+// The height of `text` in the control's font, broken into lines at `width` pixels.
+int wrapped_text_height(HWND control, const std::string& text, int width)
+{
+    if (text.empty() || width <= 0)
+        return 0;
+    HDC dc = GetDC(control);
+    HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT needed = {0, 0, width, 0};
+    DrawTextA(dc, text.c_str(), int(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    ReleaseDC(control, dc);
+    return needed.bottom;
+}
+
 // The parts where the layout puts them, the window sized round them and moved onto the
 // work area.
 void arrange(HWND dialog, const FileWindowLayout& l)
@@ -133,7 +147,16 @@ BOOL initialise_file_window(HWND dialog)
     file_dialog_window = dialog;
     show_program_icon(dialog);
     FileWindowState& state = file_window_state;
-    state.layout = file_window_layout(state.view, state.cells, measure(dialog, state.view));
+    FileWindowMetrics metrics = measure(dialog, state.view);
+    state.layout = file_window_layout(state.view, state.cells, metrics);
+    // The stop sentence wraps at the width the layout gives it (which its height does not
+    // change): a longer one takes more lines, never an ellipsis over its end.
+    const int stop_height = wrapped_text_height(GetDlgItem(dialog, IDC_FILE_STOP), state.view.stop,
+                                                state.layout.stop.right - state.layout.stop.left);
+    if (stop_height > metrics.stop_height) {
+        metrics.stop_height = stop_height;
+        state.layout = file_window_layout(state.view, state.cells, metrics);
+    }
     state.rows = wrap_rows(state.cells, state.layout.columns);
     arrange(dialog, state.layout);
     SetDlgItemTextA(dialog, IDC_FILE_STOP, state.view.stop.c_str());

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "ui/main/command_state.h"
 #include "ui/main/label_text.h"
+#include "ui/main/panel_tooltips.h"
 #include "ui/main/program_state.h"
 
 namespace {
@@ -50,9 +51,11 @@ void update_details_panel(int sector)
     show_panel_control(IDC_NUMBER_REPEATED, details.number_repeated);
     set_panel_text(IDC_SECTOR_NUMBER, details.sector_number_line.text);
     SetWindowTextA(main_window.panel_cartridge_name, details.cartridge_name);
+    set_panel_tooltip(main_window.panel_cartridge_name, details.cartridge_name);
     set_panel_text(IDC_HEADER_CHECKSUM, details.header_checksum_line.text);
     show_panel_control(IDC_WRONG_RECORD_FLAG, details.wrong_record_flag);
     SetWindowTextA(main_window.panel_file_name, details.file_name);
+    set_panel_tooltip(main_window.panel_file_name, details.file_name);
     set_panel_text(IDC_RECORD_NUMBER, details.record_number_line.text);
     show_panel_control(IDC_END_OF_FILE, details.end_of_file);
     set_panel_text(IDC_RECORD_CHECKSUM, details.record_checksum_line.text);

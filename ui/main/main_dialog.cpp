@@ -11,6 +11,7 @@
 #include "ui/main/catalogue_list.h"
 #include "ui/main/catalogue_menu.h"
 #include "ui/main/details_panel.h"
+#include "ui/main/panel_tooltips.h"
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
 #include "ui/main/main_dialog_model.h"
@@ -79,6 +80,7 @@ void keep_control_handles(HWND dialog)
 INT_PTR initialise_dialog(HWND dialog)
 {
     keep_control_handles(dialog);
+    create_panel_tooltips(dialog);
     attach_write_protected(main_window.write_protected_label);
     show_program_icon(dialog);
     add_about_item(dialog);
@@ -165,7 +167,7 @@ void prepare_main_window(HINSTANCE instance)
     main_window.keys = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAIN_KEYS));
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof(INITCOMMONCONTROLSEX);
-    controls.dwICC = ICC_LISTVIEW_CLASSES;
+    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES;
     InitCommonControlsEx(&controls);
     main_window.screen_dpi_x = DEFAULT_DPI;
     main_window.screen_dpi_y = DEFAULT_DPI;
