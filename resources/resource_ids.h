@@ -49,7 +49,7 @@
 #define IDC_SAVE_PICTURE 4005
 
 #define IDR_CATALOGUE_MENU 1100
-// The main window's keys: Ctrl+O, Ctrl+S, Ctrl+Shift+S, F2, Delete and Enter.
+// The main window's keys: Ctrl+O, Ctrl+S, Ctrl+Shift+S, F2, Delete, Enter, Ctrl+Z and Ctrl+Y.
 #define IDR_MAIN_KEYS 1101
 #define IDM_RENAME 1040
 #define IDM_DELETE 1041
@@ -57,6 +57,9 @@
 // on the list opens the entry's view.
 #define IDM_SAVE_IN_PLACE 1042
 #define IDM_VIEW_FILE 1043
+// Ctrl+Z and Ctrl+Y: the last change to the cartridge undone, and done again.
+#define IDM_UNDO 1044
+#define IDM_REDO 1045
 // "About Loopcart..." in the main window's system menu: below 0xF000 with the low four
 // bits clear, as WM_SYSCOMMAND ids must be.
 #define IDM_ABOUT 0x0FF0

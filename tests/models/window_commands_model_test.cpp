@@ -26,7 +26,8 @@ void two_entries(bool protect)
 // The columns of a state's row, in this order.
 constexpr int COMMAND_IDS[] = {IDC_OPEN,      IDC_SAVE,         IDM_SAVE_IN_PLACE, IDC_WRITE_PROTECTED,
                                IDC_SAVE_FILE, IDC_SAVE_PAYLOAD, IDC_SAVE_TAP,      IDC_VIEW_SECTOR,
-                               IDM_VIEW_FILE, IDM_RENAME,       IDM_DELETE};
+                               IDM_VIEW_FILE, IDM_RENAME,       IDM_DELETE,        IDM_UNDO,
+                               IDM_REDO};
 
 char use_mark(CommandUse use)
 {
@@ -45,23 +46,29 @@ TEST(WindowCommands, each_state_offers_its_commands)
         bool has_file;
         bool modified;
         // Open, Save, Save in place, Write protected, Save file, payload, TAP, View sector,
-        // View file, Rename, Delete: A allowed, R refused, - unavailable.
+        // View file, Rename, Delete, Undo, Redo: A allowed, R refused, - unavailable.
         const char* uses;
+        bool can_undo;
+        bool can_redo;
     };
     const Case cases[] = {
-        {"nothing loaded", false, -1, -1, false, false, "A--A-------"},
-        {"a file loaded, nothing selected", false, -1, -1, true, false, "AAAA-------"},
-        {"changes not yet saved to any file", false, -1, -1, false, true, "AAAA-------"},
-        {"a free sector selected", false, -1, 12, false, false, "A--A---A---"},
-        {"the program selected", false, 0, 2, true, false, "AAAAAAAAAAA"},
-        {"the stream selected: raw only", false, 1, 5, true, true, "AAAAA--AAAA"},
-        {"the program on a write-protected cartridge", true, 0, 2, true, false, "AAAAAAAAARR"},
-        {"the stream on a write-protected cartridge", true, 1, 5, false, true, "AAAAA--AARR"},
-        {"nothing selected on a write-protected cartridge", true, -1, -1, true, false, "AAAA-------"},
+        {"nothing loaded", false, -1, -1, false, false, "A--A---------"},
+        {"a file loaded, nothing selected", false, -1, -1, true, false, "AAAA---------"},
+        {"changes not yet saved to any file", false, -1, -1, false, true, "AAAA---------"},
+        {"a free sector selected", false, -1, 12, false, false, "A--A---A-----"},
+        {"the program selected", false, 0, 2, true, false, "AAAAAAAAAAA--"},
+        {"the stream selected: raw only", false, 1, 5, true, true, "AAAAA--AAAA--"},
+        {"the program on a write-protected cartridge", true, 0, 2, true, false, "AAAAAAAAARR--"},
+        {"the stream on a write-protected cartridge", true, 1, 5, false, true, "AAAAA--AARR--"},
+        {"nothing selected on a write-protected cartridge", true, -1, -1, true, false, "AAAA---------"},
+        {"a change to undo", false, -1, -1, true, true, "AAAA-------A-", true, false},
+        {"a change undone on a protected cartridge", true, 0, 2, true, false, "AAAAAAAAARRAA", true, true},
+        {"everything undone", false, -1, -1, true, false, "AAAA--------A", false, true},
     };
     for (const Case& c : cases) {
         two_entries(c.protect);
-        const CommandContext context = {image, catalogue, c.file, c.sector, c.has_file, c.modified};
+        const CommandContext context = {image,      catalogue, c.file,     c.sector,
+                                       c.has_file, c.modified, c.can_undo, c.can_redo};
         std::string uses;
         for (int id : COMMAND_IDS)
             uses += use_mark(command_use(id, context));

@@ -193,6 +193,92 @@ TEST_F(MainKeysTest, each_key_does_what_its_button_or_menu_item_does)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+namespace {
+
+bool title_starred()
+{
+    return window_text(main_window.main_dialog).rfind("*", 0) == 0;
+}
+
+}  // namespace
+
+// Each kind of change, made as the user makes it, then Ctrl+Z back through every state and
+// Ctrl+Y forward again: the bytes of each state, the "*" only off the saved one, and what
+// Ctrl+S writes after an undo is the state shown.
+TEST_F(MainKeysTest, ctrl_z_and_ctrl_y_walk_through_every_change)
+{
+    std::vector<std::vector<uint8_t>> states = {image_bytes()};
+    std::vector<std::string> made;
+    auto changed = [&](const char* what) {
+        ASSERT_NE(image_bytes(), states.back()) << what;
+        states.push_back(image_bytes());
+        made.push_back(what);
+        EXPECT_TRUE(title_starred()) << what;
+    };
+    select_row("screen");
+    answer_rename("picture");
+    press(VK_F2);
+    changed("a rename");
+    select_row("names");
+    answer_message_box(IDYES);
+    press(VK_DELETE);
+    changed("a delete");
+    click_sector(4);
+    run_data_window([](HWND window) {
+        SendMessageA(GetDlgItem(window, IDC_HIDE_CHECKSUM), BM_CLICK, 0, 0);
+        SendMessageA(GetDlgItem(window, IDC_HEX_GRID), WM_CHAR, 'a', 1);
+    }, IDOK, START_BY_COMMAND);
+    paint_now(main_window.main_dialog);
+    changed("a written sector");
+    toggle_write_protect_by_click();
+    changed("write protection");
+
+    for (int k = int(states.size()) - 2; k >= 0; --k) {
+        SCOPED_TRACE("undoing " + made[size_t(k)]);
+        EXPECT_EQ(press('Z', {VK_CONTROL}), -1);
+        EXPECT_EQ(image_bytes(), states[size_t(k)]);
+        EXPECT_EQ(title_starred(), k != 0);
+        EXPECT_EQ(image_modified, k != 0);
+    }
+    EXPECT_GE(row_named("screen"), 0) << "the list shows the opened cartridge again";
+    EXPECT_GE(row_named("names"), 0);
+    press('Z', {VK_CONTROL});
+    EXPECT_EQ(image_bytes(), states[0]) << "nothing more to undo";
+    for (size_t k = 1; k < states.size(); ++k) {
+        SCOPED_TRACE("redoing " + made[k - 1]);
+        press('Y', {VK_CONTROL});
+        EXPECT_EQ(image_bytes(), states[k]);
+        EXPECT_TRUE(title_starred());
+    }
+    EXPECT_EQ(write_protect(cartridge_image), 1);
+
+    // Back two, then saved: the file holds that state and the "*" goes; a redo brings it back.
+    press('Z', {VK_CONTROL});
+    press('Z', {VK_CONTROL});
+    press('S', {VK_CONTROL});
+    EXPECT_EQ(read_file_bytes(path), states[2]);
+    EXPECT_FALSE(title_starred());
+    press('Y', {VK_CONTROL});
+    EXPECT_TRUE(title_starred());
+    press('Z', {VK_CONTROL});
+    EXPECT_FALSE(title_starred()) << "back at what the file holds";
+    expect_script_done();
+}
+
+// Opening another cartridge starts its own history: Ctrl+Z does not reach into the last one.
+TEST_F(MainKeysTest, a_new_cartridge_has_nothing_to_undo)
+{
+    toggle_write_protect_by_click();
+    start_with_healthy();
+    const std::vector<uint8_t> opened = image_bytes();
+    press('Z', {VK_CONTROL});
+    EXPECT_EQ(image_bytes(), opened);
+    EXPECT_FALSE(title_starred());
+}
+
 // A key whose command cannot act does nothing; one another control has a use for goes to
 // it. Whatever the key, the image and its file stay as they were unless a refusal says why.
 TEST_F(MainKeysTest, keys_do_nothing_where_their_command_cannot_act_or_the_focus_has_a_use_for_them)

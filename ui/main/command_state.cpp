@@ -5,8 +5,9 @@
 
 CommandContext command_context()
 {
-    return {cartridge_image,          catalogue,          selection.selected_file,
-            selection.selected_sector, image_path[0] != '\0', image_modified};
+    return {cartridge_image,          catalogue,     selection.selected_file,
+            selection.selected_sector, image_path[0] != '\0', image_modified,
+            can_undo(undo_history),    can_redo(undo_history)};
 }
 
 CommandUse window_command_use(int id)

@@ -33,6 +33,7 @@ void read_failed()
 {
     SendMessageA(main_window.catalogue_list, WM_SETREDRAW, TRUE, 0);
     cartridge_image.sector_count = 0;
+    end_history(undo_history);
     image_path[0] = '\0';
     show_window_title();
     set_label_text(main_window.path_label, "");
@@ -50,7 +51,7 @@ bool finish_image_save(SafeWrite& write)
         return false;
     if (!commit_safe_write(write))
         return false;
-    set_image_modified(false);
+    mark_image_saved();
     return true;
 }
 
@@ -83,6 +84,7 @@ void open_image_path(const char* path)
         return;
     }
     std::snprintf(image_path, sizeof image_path, "%s", path);
+    start_history(undo_history, cartridge_image, true);
     show_window_title();
     set_path_label_text(main_window.path_label, path);
     show_save_state();

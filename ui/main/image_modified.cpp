@@ -15,10 +15,24 @@ void set_image_modified(bool modified)
     show_window_title();
 }
 
+// Only a change of the flag repaints the path label and touches "Save...".
+void show_history_state()
+{
+    const bool modified = history_modified(undo_history);
+    if (modified != image_modified)
+        set_image_modified(modified);
+}
+
 void mark_image_modified()
 {
-    if (!image_modified)
-        set_image_modified(true);
+    record_change(undo_history, cartridge_image);
+    show_history_state();
+}
+
+void mark_image_saved()
+{
+    mark_history_saved(undo_history);
+    set_image_modified(false);
 }
 
 void show_save_state()

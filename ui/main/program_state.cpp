@@ -6,6 +6,7 @@
 CartridgeImage cartridge_image;
 Catalogue catalogue;
 bool image_modified;
+UndoHistory undo_history;
 char image_path[IMAGE_PATH_BUFFER];
 
 Selection selection;
@@ -31,6 +32,7 @@ void set_start_values()
     std::memset(&catalogue, 0, sizeof catalogue);
     std::memset(edit_copy, 0, sizeof edit_copy);
     image_modified = false;
+    end_history(undo_history);
     std::memset(image_path, 0, sizeof image_path);
 
     selection = {-1, -1};

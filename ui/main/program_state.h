@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "image/cartridge_image.h"
+#include "ui/main/undo_history_model.h"
 #include "image/catalogue.h"
 #include "text/spectrum_name.h"
 #include "ui/editor/hex_grid.h"
@@ -25,6 +26,9 @@ extern CartridgeImage cartridge_image;
 extern Catalogue catalogue;
 // The image differs from the file it came from or was last saved to.
 extern bool image_modified;
+// Every state of cartridge_image since it was opened, for undo and redo; which one the
+// file holds decides image_modified.
+extern UndoHistory undo_history;
 // The file the image was loaded from (UTF-8), as the path label shows it; empty when none.
 extern char image_path[IMAGE_PATH_BUFFER];
 

@@ -6,6 +6,7 @@
 #include "ui/main/export_commands.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
+#include "ui/main/undo_commands.h"
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/view_commands.h"
 #include "ui/main/write_protect_command.h"
@@ -61,6 +62,8 @@ constexpr CommandHandler COMMAND_HANDLERS[] = {
     {IDM_VIEW_FILE, view_selected_file},
     {IDM_RENAME, rename_selected_entry},
     {IDM_DELETE, delete_selected_entry},
+    {IDM_UNDO, undo_command},
+    {IDM_REDO, redo_command},
 };
 
 }  // namespace

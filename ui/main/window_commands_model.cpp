@@ -49,6 +49,16 @@ CommandUse entry_changeable(const CommandContext& c)
     return write_protect(c.image) == 0 ? COMMAND_ALLOWED : COMMAND_REFUSED;
 }
 
+CommandUse undo_possible(const CommandContext& c)
+{
+    return allowed_if(c.can_undo);
+}
+
+CommandUse redo_possible(const CommandContext& c)
+{
+    return allowed_if(c.can_redo);
+}
+
 }  // namespace
 
 const WindowCommand WINDOW_COMMANDS[] = {
@@ -63,6 +73,9 @@ const WindowCommand WINDOW_COMMANDS[] = {
     {IDM_VIEW_FILE, entry_selected},
     {IDM_RENAME, entry_changeable},
     {IDM_DELETE, entry_changeable},
+    // Also on a write-protected cartridge: the protection may be the change to undo.
+    {IDM_UNDO, undo_possible},
+    {IDM_REDO, redo_possible},
 };
 const int WINDOW_COMMAND_COUNT = int(sizeof WINDOW_COMMANDS / sizeof WINDOW_COMMANDS[0]);
 

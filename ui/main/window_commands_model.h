@@ -18,6 +18,8 @@ struct CommandContext {
     int selected_sector;  // sector index, -1 for none
     bool has_file;        // the image was loaded from, or saved to, a file
     bool image_modified;
+    bool can_undo;  // a change of the open cartridge to undo
+    bool can_redo;  // one undone to do again
 };
 
 enum CommandUse {
