@@ -39,7 +39,8 @@ const ColourCase COLOUR_CASES[] = {
     {"data checksum default when good", IDC_DATA_CHECKSUM, {RECORD_BAD, false, 0}, LABEL_COLOUR_DEFAULT},
     {"path red when modified", IDC_PATH_LABEL, {ALL_GOOD, true, 0}, LABEL_COLOUR_RED},
     {"path default when not modified", IDC_PATH_LABEL, {ALL_BAD, false, 0}, LABEL_COLOUR_DEFAULT},
-    {"write protected faint at 0", IDC_WRITE_PROTECTED, {ALL_GOOD, false, 0}, LABEL_COLOUR_FAINT},
+    {"write protected normal at 0: its box says it is off", IDC_WRITE_PROTECTED, {ALL_GOOD, false, 0},
+     LABEL_COLOUR_DEFAULT},
     {"write protected normal at 1", IDC_WRITE_PROTECTED, {ALL_GOOD, false, 1}, LABEL_COLOUR_DEFAULT},
     {"write protected normal at 255", IDC_WRITE_PROTECTED, {ALL_GOOD, true, 255}, LABEL_COLOUR_DEFAULT},
     {"sector number line never red", IDC_SECTOR_NUMBER, {ALL_BAD, true, 0}, LABEL_COLOUR_DEFAULT},
@@ -55,7 +56,7 @@ TEST(LabelColour, red_faint_or_default_by_control_and_state)
 {
     for (const ColourCase& c : COLOUR_CASES) {
         const Inputs& in = c.inputs;
-        EXPECT_EQ(label_colour(c.control, in.flags, in.image_modified, in.write_protect), c.expected) << c.name;
+        EXPECT_EQ(label_colour(c.control, in.flags, in.image_modified), c.expected) << c.name;
     }
 }
 

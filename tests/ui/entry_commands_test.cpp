@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "resources/resource_ids.h"
 #include "tests/support/cartridge_builder.h"
@@ -150,6 +151,13 @@ TEST_F(EntryCommandsTest, the_menu_offers_what_the_selected_file_allows)
         EXPECT_EQ(enabled(IDC_SAVE_TAP), c.payload);
         EXPECT_EQ(enabled(IDM_RENAME), any);
         EXPECT_EQ(enabled(IDM_DELETE), any);
+        // Each item that has a key shows it, as a Windows menu does.
+        for (auto item : {std::make_pair(IDM_VIEW_FILE, "&View file...\tEnter"),
+                          std::make_pair(IDM_RENAME, "&Rename...\tF2"), std::make_pair(IDM_DELETE, "&Delete\tDel")}) {
+            char text[64] = {};
+            GetMenuStringA(items, UINT(item.first), text, sizeof text, MF_BYCOMMAND);
+            EXPECT_STREQ(text, item.second);
+        }
         DestroyMenu(menu);
     }
 }
@@ -297,6 +305,7 @@ TEST_F(EntryCommandsTest, a_write_protected_cartridge_refuses_rename_and_delete)
         GetMenuStringA(items, UINT(id), text, sizeof text, MF_BYCOMMAND);
         EXPECT_NE(GetMenuState(items, UINT(id), MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
         EXPECT_NE(std::string(text).find("\tWrite protected"), std::string::npos) << text;
+        EXPECT_EQ(std::string(text).find('\t'), std::string(text).rfind('\t')) << "in place of the key: " << text;
     }
     EXPECT_EQ(GetMenuState(items, UINT(IDC_SAVE_FILE), MF_BYCOMMAND) & MF_GRAYED, 0u) << "exports change nothing";
     DestroyMenu(menu);

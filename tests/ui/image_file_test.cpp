@@ -573,27 +573,30 @@ TEST_F(ImageFileTest, write_protected_toggles_the_only_byte_of_an_empty_image)
     EXPECT_TRUE(save_enabled());
 }
 
-TEST_F(ImageFileTest, write_protected_is_faint_while_not_protected)
+// Off, "Write protected" reads as a box to tick in the label's colour, not as a disabled
+// control: the text is drawn dark either way, and the box beside it is ticked only while
+// the cartridge is protected.
+TEST_F(ImageFileTest, write_protected_is_a_box_ticked_while_protected)
 {
     HWND label = main_window.write_protected_label;
-    const COLORREF faint = GetSysColor(COLOR_BTNFACE) - 0x202020;
-    auto faint_pixels = [&] {
-        RECT area;
-        Picture picture = label_pixels(label, area);
-        return count_pixels(picture, area, [faint](COLORREF c) { return c == faint; });
-    };
     std::string path = sample_path("protected.mdr");
     open_image_path(path.c_str());
     ASSERT_EQ(write_protect(cartridge_image), 1);
-    EXPECT_GT(dark_pixels_of(label), 0) << "drawn normally while protected";
-    EXPECT_EQ(faint_pixels(), 0);
+    const int ticked = dark_pixels_of(label);
+    EXPECT_GT(ticked, 0);
 
-    click(label, 3, 3);
-    EXPECT_EQ(dark_pixels_of(label), 0) << "barely visible while not protected";
-    EXPECT_GT(faint_pixels(), 0);
+    click(label, 60, 3);
+    ASSERT_EQ(write_protect(cartridge_image), 0);
+    const int clear = dark_pixels_of(label);
+    EXPECT_GT(clear, ticked / 2) << "the text is as dark off as on";
+    EXPECT_LT(clear, ticked) << "the tick is gone";
+    RECT area;
+    Picture picture = label_pixels(label, area);
+    const COLORREF faint = GetSysColor(COLOR_BTNFACE) - 0x202020;
+    EXPECT_EQ(count_pixels(picture, area, [faint](COLORREF c) { return c == faint; }), 0) << "nothing faint";
 
-    click(label, 3, 3);
-    EXPECT_GT(dark_pixels_of(label), 0);
+    click(label, 60, 3);
+    EXPECT_EQ(dark_pixels_of(label), ticked);
 }
 
 // ---------------------------------------------------------------------------

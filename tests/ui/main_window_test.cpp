@@ -35,8 +35,8 @@ const ControlRow CONTROLS[] = {
     {IDC_OPEN, "Button", "&Open...", {5, 5, 33, 14}, true, true, WS_TABSTOP | WS_GROUP},
     {IDC_PATH_LABEL, "Static", "", {42, 5, 190, 14}, true, true, SS_NOPREFIX | SS_CENTERIMAGE | SS_PATHELLIPSIS},
     {IDC_SAVE, "Button", "&Save...", {236, 5, 36, 14}, true, false, WS_TABSTOP | WS_GROUP},
-    {IDC_CARTRIDGE_LABEL, "Static", nullptr, {5, 23, 211, 9}, true, true, LABEL},
-    {IDC_WRITE_PROTECTED, "Button", "&Write protected", {221, 23, 51, 9}, true, true,
+    {IDC_CARTRIDGE_LABEL, "Static", nullptr, {5, 23, 196, 9}, true, true, LABEL},
+    {IDC_WRITE_PROTECTED, "Button", "&Write protected", {203, 23, 69, 9}, true, true,
      BS_OWNERDRAW | WS_TABSTOP | WS_GROUP},
     {IDC_CATALOGUE_LIST, "SysListView32", "", {5, 35, 140, 136}, true, true,
      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP},
@@ -280,10 +280,10 @@ TEST_F(MainWindowTest, closing_an_unmodified_image_posts_quit_with_code_0_and_as
 // Label colours
 
 // The rule itself is a plain function with its own table; here the handler is shown to
-// apply each of its three answers to the label's device context.
+// apply each of its answers to the label's device context.
 namespace {
 
-enum Colouring { DEFAULT_COLOURS, RED, FAINT };
+enum Colouring { DEFAULT_COLOURS, RED };
 
 struct ColourCase {
     const char* name;
@@ -298,12 +298,11 @@ void data_checksum_bad() { panel_flags.data_checksum_bad = true; }
 const ColourCase COLOUR_CASES[] = {
     {"data checksum red when bad", IDC_DATA_CHECKSUM, data_checksum_bad, RED},
     {"data checksum default when good", IDC_DATA_CHECKSUM, nothing, DEFAULT_COLOURS},
-    {"write protected faint at 0", IDC_WRITE_PROTECTED, nothing, FAINT},
 };
 
 }  // namespace
 
-TEST_F(MainWindowTest, ctlcolorstatic_applies_red_faint_or_default)
+TEST_F(MainWindowTest, ctlcolorstatic_applies_red_or_default)
 {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF marker = RGB(1, 2, 3);  // what no answer writes
@@ -323,11 +322,6 @@ TEST_F(MainWindowTest, ctlcolorstatic_applies_red_faint_or_default)
         case RED:
             EXPECT_EQ(brush, LRESULT(GetSysColorBrush(COLOR_BTNFACE)));
             EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
-            EXPECT_EQ(GetBkColor(dc), face);
-            break;
-        case FAINT:
-            EXPECT_EQ(brush, LRESULT(GetSysColorBrush(COLOR_BTNFACE)));
-            EXPECT_EQ(GetTextColor(dc), face - 0x202020);
             EXPECT_EQ(GetBkColor(dc), face);
             break;
         }

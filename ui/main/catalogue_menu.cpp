@@ -32,11 +32,13 @@ POINT keyboard_menu_point()
     return point;
 }
 
-// A change the protection alone greys says so beside it, where a menu shows its keys.
+// A change the protection alone greys says so beside it, in place of its key.
 void say_write_protected(HMENU menu, int id)
 {
     char text[64];
     if (GetMenuStringA(menu, UINT(id), text, sizeof text - sizeof WRITE_PROTECTED_MARK, MF_BYCOMMAND) > 0) {
+        if (char* key = std::strchr(text, '\t'))
+            *key = '\0';
         std::strcat(text, WRITE_PROTECTED_MARK);
         ModifyMenuA(menu, UINT(id), MF_BYCOMMAND | MF_STRING | MF_GRAYED, UINT_PTR(id), text);
     }

@@ -8,7 +8,6 @@ namespace {
 constexpr COLORREF RED_TEXT = 0x0000FF;
 // Taken from the button face as one 32-bit subtraction: each of red, green and
 // blue 0x20 darker for the usual light greys.
-constexpr COLORREF FAINT_DIFFERENCE = 0x202020;
 
 void repaint_if_emptied(HWND label, const char* text)
 {
@@ -44,8 +43,6 @@ COLORREF label_text_colour(LabelColour colour)
     switch (colour) {
     case LABEL_COLOUR_RED:
         return RED_TEXT;
-    case LABEL_COLOUR_FAINT:
-        return GetSysColor(COLOR_BTNFACE) - FAINT_DIFFERENCE;
     default:
         return GetSysColor(COLOR_WINDOWTEXT);
     }

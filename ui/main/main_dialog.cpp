@@ -32,7 +32,7 @@ constexpr int DEFAULT_DPI = 120;
 INT_PTR colour_label(HDC dc, HWND label)
 {
     LabelColour colour =
-        label_colour(GetDlgCtrlID(label), panel_flags, image_modified, write_protect(cartridge_image));
+        label_colour(GetDlgCtrlID(label), panel_flags, image_modified);
     if (colour == LABEL_COLOUR_DEFAULT)
         return FALSE;
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

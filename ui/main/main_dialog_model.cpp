@@ -15,7 +15,6 @@ enum LabelCondition {
     WHEN_RECORD_CHECKSUM_BAD,
     WHEN_DATA_CHECKSUM_BAD,
     WHEN_IMAGE_MODIFIED,
-    WHEN_NOT_WRITE_PROTECTED,
 };
 
 struct LabelColourRule {
@@ -34,10 +33,9 @@ constexpr LabelColourRule LABEL_COLOUR_RULES[] = {
     {IDC_RECORD_CHECKSUM, WHEN_RECORD_CHECKSUM_BAD, LABEL_COLOUR_RED},
     {IDC_DATA_CHECKSUM, WHEN_DATA_CHECKSUM_BAD, LABEL_COLOUR_RED},
     {IDC_PATH_LABEL, WHEN_IMAGE_MODIFIED, LABEL_COLOUR_RED},
-    {IDC_WRITE_PROTECTED, WHEN_NOT_WRITE_PROTECTED, LABEL_COLOUR_FAINT},
 };
 
-bool condition_holds(LabelCondition condition, const PanelFlags& flags, bool image_modified, uint8_t write_protect)
+bool condition_holds(LabelCondition condition, const PanelFlags& flags, bool image_modified)
 {
     switch (condition) {
     case WHEN_ALWAYS: return true;
@@ -46,19 +44,18 @@ bool condition_holds(LabelCondition condition, const PanelFlags& flags, bool ima
     case WHEN_RECORD_CHECKSUM_BAD: return flags.record_checksum_bad;
     case WHEN_DATA_CHECKSUM_BAD: return flags.data_checksum_bad;
     case WHEN_IMAGE_MODIFIED: return image_modified;
-    case WHEN_NOT_WRITE_PROTECTED: return write_protect == 0;
     }
     return false;
 }
 
 }  // namespace
 
-LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_modified, uint8_t write_protect)
+LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_modified)
 {
     for (const LabelColourRule& rule : LABEL_COLOUR_RULES) {
         if (rule.control != control_id)
             continue;
-        return condition_holds(rule.condition, flags, image_modified, write_protect) ? rule.colour : LABEL_COLOUR_DEFAULT;
+        return condition_holds(rule.condition, flags, image_modified) ? rule.colour : LABEL_COLOUR_DEFAULT;
     }
     return LABEL_COLOUR_DEFAULT;
 }

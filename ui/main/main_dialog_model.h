@@ -8,12 +8,11 @@
 enum LabelColour {
     LABEL_COLOUR_DEFAULT,  // left to the dialog manager
     LABEL_COLOUR_RED,      // red text on the button face
-    LABEL_COLOUR_FAINT,    // button-face text 0x20 darker per channel: barely visible
 };
 
 // The first rule that names the control decides; a control no rule names, or
 // whose rule's condition does not hold, keeps the default colours.
-LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_modified, uint8_t write_protect);
+LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_modified);
 
 constexpr int TITLE_BUFFER = 3 * 260 + 16;  // a MAX_PATH name in UTF-8 and the rest
 // "NAME.mdr - Loopcart" for the file at `path` (UTF-8, as the result), "*NAME.mdr - Loopcart" while

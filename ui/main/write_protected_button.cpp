@@ -22,6 +22,31 @@ LRESULT CALLBACK write_protected_proc(HWND button, UINT message, WPARAM w, LPARA
     }
 }
 
+// A check box in the text's colour left of the text, ticked while the cartridge is
+// protected: off, the label reads as a box to tick, not as a disabled control.
+void draw_check_box(HDC dc, const RECT& text, COLORREF colour, bool ticked)
+{
+    const int side = (text.bottom - text.top) * 3 / 4;
+    const int gap = side / 2;
+    RECT box = {text.left - gap - side, text.top + (text.bottom - text.top - side) / 2, 0, 0};
+    box.right = box.left + side;
+    box.bottom = box.top + side;
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &box, brush);
+    DeleteObject(brush);
+    if (!ticked)
+        return;
+    const int width = side / 6 > 1 ? side / 6 : 1;
+    HPEN pen = CreatePen(PS_SOLID, width, colour);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    const POINT tick[] = {{box.left + side / 4, box.top + side / 2},
+                          {box.left + side * 5 / 12, box.top + side * 3 / 4},
+                          {box.right - side / 4, box.top + side / 4}};
+    Polyline(dc, tick, 3);
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+}
+
 }  // namespace
 
 void attach_write_protected(HWND button)
@@ -41,15 +66,16 @@ BOOL draw_write_protected(const DRAWITEMSTRUCT* item)
     GetWindowTextA(item->hwndItem, text, sizeof text);
     HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(item->hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    LabelColour colour =
-        label_colour(IDC_WRITE_PROTECTED, panel_flags, image_modified, write_protect(cartridge_image));
-    SetTextColor(dc, label_text_colour(colour));
+    const COLORREF colour = label_text_colour(label_colour(IDC_WRITE_PROTECTED, panel_flags, image_modified));
+    SetTextColor(dc, colour);
     // As a static with SS_RIGHT draws; the underline follows the window's keyboard cues.
     UINT format = DT_RIGHT | DT_EXPANDTABS | DT_WORDBREAK | ((item->itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0);
     DrawTextA(dc, text, -1, &r, format);
+    RECT extent = r;
+    DrawTextA(dc, text, -1, &extent, format | DT_CALCRECT);
+    RECT text_box = {r.right - (extent.right - extent.left), r.top, r.right, r.top + (extent.bottom - extent.top)};
+    draw_check_box(dc, text_box, colour, write_protect(cartridge_image) != 0);
     if ((item->itemState & ODS_FOCUS) && !(item->itemState & ODS_NOFOCUSRECT)) {
-        RECT extent = r;
-        DrawTextA(dc, text, -1, &extent, format | DT_CALCRECT);
         RECT focus = {r.right - (extent.right - extent.left) - 1, r.top, r.right, r.bottom};
         if (focus.left < r.left)
             focus.left = r.left;
