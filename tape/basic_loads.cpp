@@ -308,7 +308,7 @@ BasicScan scan_basic(const uint8_t* bytes, int program_length)
                 break;
             if (bytes[s] == TOKEN_REM)  // the rest of the line is not BASIC
                 break;
-            const int e = statement_end(bytes, s, end);
+            const int e = statement_end(bytes, s, end - 1);  // at most the line's ENTER, even past a string left open
             // IF ... THEN starts a statement after THEN.
             const int then = token_in(bytes, s, e, TOKEN_THEN);
             if (then >= 0) {

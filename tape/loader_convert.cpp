@@ -155,6 +155,24 @@ Edit removal(const uint8_t* program, const BasicFind& f)
     return {start, f.statement_end, {}};
 }
 
+// Adds a statement's removal. When the statements before it are removed too and
+// this one ended the line, they share ':'s: they become one removal that takes
+// the ':' before the first, so no ':' is left at the line's end.
+void add_removal(std::vector<Edit>& removals, Edit r, const uint8_t* program, int line_start)
+{
+    // Each removal before it that this one reaches joins it, taking its ':' before it in turn.
+    while (!removals.empty() && r.start < removals.back().end) {
+        r.start = removals.back().start;
+        removals.pop_back();
+        int start = r.start;
+        while (start > line_start + 4 && program[start - 1] == ' ')
+            --start;
+        if (start > line_start + 4 && program[start - 1] == ':')
+            r.start = start - 1;
+    }
+    removals.push_back(r);
+}
+
 bool after_then(const uint8_t* program, const BasicFind& f)
 {
     int i = f.statement_start;
@@ -276,9 +294,11 @@ struct Converter {
             int i = at + 4;
             bool changed = false;
             while (e < edits.size() && edits[e].start < at + length) {
-                rewritten.insert(rewritten.end(), bytes + i, bytes + edits[e].start);
+                // Edits never overlap; were they to, the bytes between would be taken once.
+                const int start = std::max(i, edits[e].start);
+                rewritten.insert(rewritten.end(), bytes + i, bytes + start);
                 rewritten.insert(rewritten.end(), edits[e].codes.begin(), edits[e].codes.end());
-                i = edits[e].end;
+                i = std::max(start, edits[e].end);
                 ++e;
                 changed = true;
             }
@@ -358,6 +378,7 @@ struct Converter {
             return;
         }
         std::vector<Edit> edits;
+        std::vector<Edit> removals;  // in program order
         std::vector<MemoryEvent> events;
         std::vector<BasicFind> event_finds;
         bool sets_udgs = false;
@@ -410,7 +431,7 @@ struct Converter {
                 if (after_then(bytes, f)) {
                     line(CONVERT_WARNING, who + line_prefix(f.line_number) + what + "; it follows THEN and is kept");
                 } else {
-                    edits.push_back(removal(bytes, f));
+                    add_removal(removals, removal(bytes, f), bytes, f.line_start);
                     line(CONVERT_WARNING, who + line_prefix(f.line_number) + what + ": removed");
                 }
                 break;
@@ -443,6 +464,7 @@ struct Converter {
                 break;
             }
         }
+        edits.insert(edits.end(), removals.begin(), removals.end());
         int last_line_number = 0;
         for (int at = 0; at < program_length; at += line_length(bytes, at))
             last_line_number = bytes[at] << 8 | bytes[at + 1];

@@ -328,6 +328,29 @@ TEST(LoaderConvert, blocks_the_channel_would_meet_load_higher_and_are_moved_into
     }
 }
 
+TEST(LoaderConvert, pokes_removed_leave_no_colon_behind)
+{
+    const struct {
+        const char* statement;
+        const char* after;
+    } cases[] = {
+        {"[POKE]<23739>,<111>:[PRINT]<1>", "   10 PRINT 1"},
+        {"[PRINT]<1>:[POKE]<23739>,<111>", "   10 PRINT 1"},
+        {"[PRINT]<1>:[POKE]<23739>,<111>:[POKE]<23740>,<0>", "   10 PRINT 1"},
+        {"[PRINT]<1>:[POKE]<23739>,<111>:[POKE]<23740>,<0>:[POKE]<23741>,<0>", "   10 PRINT 1"},
+        {"[POKE]<23739>,<111>:[POKE]<23740>,<0>:[PRINT]<1>", "   10 PRINT 1"},
+        {"[PRINT]<1>:[POKE]<23739>,[CODE]\"o", "   10 PRINT 1"},  // a string left open ends at ENTER
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Tape tape;
+        tape.bytes = loader_file({c.statement});
+        const LoaderConversion conversion = converted(tape);
+        ASSERT_FALSE(conversion.refused);
+        EXPECT_EQ(listing(conversion.files[0]), std::vector<std::string>{c.after});
+    }
+}
+
 TEST(LoaderConvert, names_blank_and_taken_made_unique_and_the_loads_follow)
 {
     Tape tape;
