@@ -249,11 +249,15 @@ void print_conversion(const char* tape, const LoaderConversion& conversion)
         }
         switch (line.kind) {
         case CONVERT_ADDED:
+        case CONVERT_MEMORY:
             print_text(stdout, "%s: %s\n", tape, line.text.c_str());
             break;
         case CONVERT_CHANGED:
-            print_text(stdout, "%s: %s\n  before: %s\n  after:  %s\n", tape, line.text.c_str(),
-                       readable_text(line.before).c_str(), readable_text(line.after).c_str());
+            if (line.before.empty())
+                print_text(stdout, "%s: %s\n  added:  %s\n", tape, line.text.c_str(), readable_text(line.after).c_str());
+            else
+                print_text(stdout, "%s: %s\n  before: %s\n  after:  %s\n", tape, line.text.c_str(),
+                           readable_text(line.before).c_str(), readable_text(line.after).c_str());
             break;
         case CONVERT_WARNING:
             print_text(stdout, "%s: warning: %s\n", tape, line.text.c_str());

@@ -43,6 +43,38 @@ uint32_t hidden_number_value(const uint8_t* n)
     return v < 0 || v > 4294967295.0 ? 0 : uint32_t(v + 0.5);
 }
 
+// The number at `at` (digits and their hidden form, or VAL "digits"): the
+// offset past it, and its value in `value` when asked; -1 when it is neither.
+int number_literal(const uint8_t* bytes, int at, int end, uint32_t* value)
+{
+    if (at < end && bytes[at] == TOKEN_VAL) {
+        const int quote = skip_spaces(bytes, at + 1, end);
+        if (quote >= end || bytes[quote] != '"')
+            return -1;
+        std::vector<uint8_t> text;
+        const int past = string_end(bytes, quote, end, &text);
+        if (past < 0 || text.empty() || text.size() > 9)
+            return -1;
+        uint32_t v = 0;
+        for (uint8_t c : text) {
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c - '0');
+        }
+        if (value)
+            *value = v;
+        return past;
+    }
+    int i = at;
+    while (i < end && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == '.' || bytes[i] == ' '))
+        ++i;
+    if (i == at || i + HIDDEN_NUMBER_LENGTH >= end || bytes[i] != NUMBER_MARK)
+        return -1;
+    if (value)
+        *value = hidden_number_value(bytes + i + 1);
+    return i + 1 + HIDDEN_NUMBER_LENGTH;
+}
+
 // The offset just past the statement starting at `at`: its ':' or ENTER outside strings.
 int statement_end(const uint8_t* bytes, int at, int end)
 {
@@ -94,6 +126,24 @@ LoadSuffix suffix_at(const uint8_t* bytes, int at, int end)
     return SUFFIX_PROGRAM;
 }
 
+// What follows CODE, from `at` just past it: nothing, a literal address
+// (and perhaps a length after ','), or an expression.
+void code_address(const uint8_t* bytes, int at, int end, BasicFind& find)
+{
+    find.value_start = find.value_end = at;
+    const int value = skip_spaces(bytes, at, end);
+    if (value >= end)
+        return;
+    find.value_start = value;
+    find.value_end = value;
+    const int past = number_literal(bytes, value, end, &find.value);
+    if (past < 0)
+        return;
+    find.value_end = past;
+    const int next = skip_spaces(bytes, past, end);
+    find.value_known = next >= end || bytes[next] == ',';
+}
+
 // The tape command at `keyword`, or false when it is one with '*' (a channel, not the tape).
 bool tape_command(const uint8_t* bytes, int keyword, int end, BasicFind& find)
 {
@@ -134,6 +184,8 @@ bool tape_command(const uint8_t* bytes, int keyword, int end, BasicFind& find)
                 find.name_start = at;
                 find.name_end = past;
                 find.suffix = suffix_at(bytes, past, end);
+                if (find.suffix == SUFFIX_CODE && find.kind == FIND_TAPE_COMMAND)
+                    code_address(bytes, next + 1, end, find);
             }
         }
     }
@@ -142,8 +194,10 @@ bool tape_command(const uint8_t* bytes, int keyword, int end, BasicFind& find)
     return true;
 }
 
-void scan_statement(const uint8_t* bytes, int at, int end, BasicFind base, std::vector<BasicFind>& finds)
+void scan_statement(const uint8_t* bytes, int at, int end, BasicFind base, BasicScan& scan)
 {
+    std::vector<BasicFind>& finds = scan.finds;
+    scan.statements.push_back({at, bytes[at], base.line_number});
     base.statement_start = at;
     base.statement_end = end;
     base.keyword = bytes[at];
@@ -166,13 +220,17 @@ void scan_statement(const uint8_t* bytes, int at, int end, BasicFind base, std::
             finds.push_back(find);
         }
         break;
-    case TOKEN_CLEAR:
-        find.value_known = literal_number_at(bytes, skip_spaces(bytes, at + 1, end), end, find.value);
-        if (find.value_known) {
-            find.kind = FIND_CLEAR;
-            finds.push_back(find);
-        }
+    case TOKEN_CLEAR: {
+        // CLEAR alone keeps RAMTOP; any value sets it, known only when it is one literal.
+        find.value_start = skip_spaces(bytes, at + 1, end);
+        if (find.value_start >= end)
+            break;
+        find.kind = FIND_CLEAR;
+        find.value_end = number_literal(bytes, find.value_start, end, &find.value);
+        find.value_known = find.value_end >= 0 && skip_spaces(bytes, find.value_end, end) >= end;
+        finds.push_back(find);
         break;
+    }
     case TOKEN_OUT:
         find.value_known = literal_number_at(bytes, skip_spaces(bytes, at + 1, end), end, find.value);
         if (find.value_known && find.value == PAGING_PORT) {
@@ -197,29 +255,21 @@ void scan_statement(const uint8_t* bytes, int at, int end, BasicFind base, std::
 
 bool literal_number_at(const uint8_t* bytes, int at, int end, uint32_t& value)
 {
-    if (at < end && bytes[at] == TOKEN_VAL) {
-        const int quote = skip_spaces(bytes, at + 1, end);
-        if (quote >= end || bytes[quote] != '"')
-            return false;
-        std::vector<uint8_t> text;
-        if (string_end(bytes, quote, end, &text) < 0 || text.empty() || text.size() > 9)
-            return false;
-        uint32_t v = 0;
-        for (uint8_t c : text) {
-            if (c < '0' || c > '9')
-                return false;
-            v = v * 10 + (c - '0');
-        }
-        value = v;
-        return true;
-    }
-    int i = at;
-    while (i < end && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == '.' || bytes[i] == ' '))
-        ++i;
-    if (i == at || i + HIDDEN_NUMBER_LENGTH >= end || bytes[i] != NUMBER_MARK)
-        return false;
-    value = hidden_number_value(bytes + i + 1);
-    return true;
+    return number_literal(bytes, at, end, &value) >= 0;
+}
+
+std::vector<uint8_t> number_codes(uint32_t value, bool as_val)
+{
+    const std::string digits = std::to_string(value);
+    std::vector<uint8_t> codes;
+    if (as_val)
+        codes.insert(codes.end(), {TOKEN_VAL, '"'});
+    codes.insert(codes.end(), digits.begin(), digits.end());
+    if (as_val)
+        codes.push_back('"');
+    else  // a typed number is followed by its hidden small-integer form
+        codes.insert(codes.end(), {NUMBER_MARK, 0, 0, uint8_t(value), uint8_t(value >> 8), 0});
+    return codes;
 }
 
 BasicScan scan_basic(const uint8_t* bytes, int program_length)
@@ -258,16 +308,16 @@ BasicScan scan_basic(const uint8_t* bytes, int program_length)
                 break;
             if (bytes[s] == TOKEN_REM)  // the rest of the line is not BASIC
                 break;
-            const int e = statement_end(bytes, s, end);
+            const int e = statement_end(bytes, s, end - 1);  // at most the line's ENTER, even past a string left open
             // IF ... THEN starts a statement after THEN.
             const int then = token_in(bytes, s, e, TOKEN_THEN);
             if (then >= 0) {
-                scan_statement(bytes, s, then, base, scan.finds);
+                scan_statement(bytes, s, then, base, scan);
                 const int after = skip_spaces(bytes, then + 1, e);
                 if (after < e && bytes[after] != TOKEN_REM)
-                    scan_statement(bytes, after, e, base, scan.finds);
+                    scan_statement(bytes, after, e, base, scan);
             } else {
-                scan_statement(bytes, s, e, base, scan.finds);
+                scan_statement(bytes, s, e, base, scan);
             }
             s = e + 1;
         }

@@ -25,6 +25,15 @@ constexpr uint8_t TOKEN_CODE = 0xAF;
 constexpr uint8_t TOKEN_SCREEN = 0xAA;
 constexpr uint8_t TOKEN_DATA = 0xE4;
 constexpr uint8_t TOKEN_LINE = 0xCA;
+constexpr uint8_t TOKEN_RANDOMIZE = 0xF9;
+// Statements that make variables, or rely on what CLEAR takes away.
+constexpr uint8_t TOKEN_LET = 0xF1;
+constexpr uint8_t TOKEN_DIM = 0xE9;
+constexpr uint8_t TOKEN_FOR = 0xEB;
+constexpr uint8_t TOKEN_INPUT = 0xEE;
+constexpr uint8_t TOKEN_READ = 0xE3;
+constexpr uint8_t TOKEN_GO_SUB = 0xED;
+constexpr uint8_t TOKEN_RETURN = 0xFE;
 constexpr int HIDDEN_NUMBER_LENGTH = 5;
 
 // The 128K's paging: port 0x7FFD and BANKM, the copy of it the 128K ROM keeps.
@@ -35,7 +44,7 @@ enum BasicFindKind {
     FIND_TAPE_COMMAND,  // LOAD, SAVE, MERGE or VERIFY of a tape file (not one with '*')
     FIND_MICRODRIVE_COMMAND,  // one of *"m";N;"name": name_literal when the name is one literal
     FIND_IF1_POKE,      // a POKE whose literal address lies among the Interface 1's variables
-    FIND_CLEAR,         // CLEAR with a literal value
+    FIND_CLEAR,         // CLEAR with a value: value_known when it is a literal and nothing more
     FIND_USR,           // a USR call, anywhere in a statement
     FIND_PAGING,        // OUT to 0x7FFD or POKE into BANKM: a 128K program
 };
@@ -61,11 +70,26 @@ struct BasicFind {
     std::vector<uint8_t> name;  // the literal's characters (a doubled quote as one)
     LoadSuffix suffix;
     bool value_known;     // the address or value is a literal number or VAL "digits"
-    uint32_t value;       // POKE's address, CLEAR's value, USR's address, OUT's port
+    uint32_t value;       // POKE's address, CLEAR's value, USR's address, OUT's port;
+                          // a tape command's address after CODE
+    // FIND_CLEAR, and a tape command with CODE: where the value stands (after
+    // the spaces), up to the end of its literal; value_start == value_end
+    // when nothing follows CODE. For CODE, value_known only when the literal
+    // is followed by nothing or ','; for CLEAR, only by nothing.
+    int value_start;
+    int value_end;
+};
+
+// A statement's first byte and its line: the keyword, or what stands there.
+struct BasicStatement {
+    int start;
+    uint8_t keyword;
+    int line_number;
 };
 
 struct BasicScan {
     std::vector<BasicFind> finds;
+    std::vector<BasicStatement> statements;  // every statement, in program order (REM's rest is none)
     std::string stop;  // empty, or where the lines stop making sense and why
 };
 
@@ -75,6 +99,10 @@ BasicScan scan_basic(const uint8_t* bytes, int program_length);
 // The value of the number at `at` (digits and their hidden form, or VAL
 // "digits"), setting `value`; false when it is neither.
 bool literal_number_at(const uint8_t* bytes, int at, int end, uint32_t& value);
+
+// The program codes of `value` (0..65535) as typed: its digits and hidden
+// small-integer form, or VAL "digits" when `as_val`.
+std::vector<uint8_t> number_codes(uint32_t value, bool as_val = false);
 
 // True when `bytes` hold a CALL or JP to the ROM's tape loading routines
 // (LD-BYTES 0x0556, its entry 0x056C, LD-BLOCK 0x0802); `at` is set to the first.

@@ -60,6 +60,17 @@ constexpr int TEST_ROOM_MARGIN = 80;
 // the Interface 1 makes its channel; this margin is chosen, and a CLEAR within it
 // deserves a warning rather than a refusal.
 constexpr int LOAD_STACK_ALLOWANCE = 64;
+// Not certain either: above the program and its variables, while a loader runs, lie
+// the edit line (the command that started it: RUN, or a LOAD *"m" of some 25 bytes),
+// the work space and the calculator stack (a LOAD's few values). A chosen margin for all
+// three; variables the loader makes with LET, FOR or DIM are not counted.
+constexpr int BASIC_WORK_ALLOWANCE = 64;
+
+// Certain ([B] ch. 24, BASin): after NEW a 48K's RAMTOP is 65367, under the
+// 168 bytes of user-defined graphics at 65368..65535.
+constexpr uint32_t RAMTOP_AFTER_NEW = 65367;
+constexpr uint32_t UDG_START = 65368;
+constexpr uint32_t MEMORY_END = 0x10000;
 
 // The Interface 1's variables by name, for naming a POKE into one. Lengths and
 // names as [M] lists them; 23772 as [L] describes it (not certain: lists differ

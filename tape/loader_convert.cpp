@@ -1,23 +1,42 @@
 // Rewrites a tape's BASIC loaders to load from a Microdrive: which file each
-// LOAD "" finds, the names made unique, the edits spliced into the lines and
-// the memory an Interface 1 takes, each said in the report.
+// LOAD "" finds, the names made unique, the memory plan's CLEARs and moves,
+// the edits spliced into the lines, each said in the report.
 #include "tape/loader_convert.h"
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include "image/file_header.h"
 #include "tape/basic_loads.h"
 #include "tape/interface1_memory.h"
+#include "tape/loader_memory.h"
+#include "tape/move_routine.h"
 #include "text/utf8_name.h"
 #include "view/program_view.h"
 
 namespace {
 
 constexpr int SCREEN_LENGTH = 6912;
+constexpr uint32_t SCREEN_START = 16384;
+constexpr int MAX_TYPED_LINE = 9999;  // the highest line number a program line may be given as typed
 
 struct Edit {
-    int start, end;  // bytes of the program replaced
+    int start, end;  // bytes of the program replaced; an insertion when equal
     std::vector<uint8_t> codes;
 };
+
+std::vector<uint8_t> joined_codes(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> codes;
+    for (const std::vector<uint8_t>& part : parts)
+        codes.insert(codes.end(), part.begin(), part.end());
+    return codes;
+}
+
+std::vector<Edit> joined_edits(std::vector<Edit> a, const std::vector<Edit>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 std::string name_text(const uint8_t* name)
 {
@@ -136,6 +155,24 @@ Edit removal(const uint8_t* program, const BasicFind& f)
     return {start, f.statement_end, {}};
 }
 
+// Adds a statement's removal. When the statements before it are removed too and
+// this one ended the line, they share ':'s: they become one removal that takes
+// the ':' before the first, so no ':' is left at the line's end.
+void add_removal(std::vector<Edit>& removals, Edit r, const uint8_t* program, int line_start)
+{
+    // Each removal before it that this one reaches joins it, taking its ':' before it in turn.
+    while (!removals.empty() && r.start < removals.back().end) {
+        r.start = removals.back().start;
+        removals.pop_back();
+        int start = r.start;
+        while (start > line_start + 4 && program[start - 1] == ' ')
+            --start;
+        if (start > line_start + 4 && program[start - 1] == ':')
+            r.start = start - 1;
+    }
+    removals.push_back(r);
+}
+
 bool after_then(const uint8_t* program, const BasicFind& f)
 {
     int i = f.statement_start;
@@ -185,32 +222,148 @@ struct Converter {
         return wanted;
     }
 
-    void memory_checks(const std::string& who, const BasicFind& f, const std::vector<uint8_t>& program, int target,
-                       int new_file_length)
+    // The memory events of a LOAD of the tape's file `target`.
+    MemoryEvent load_event(const BasicFind& f, int target) const
     {
-        const uint32_t channel_top =
-            PROG_WITH_IF1 + uint32_t(new_file_length) + LOAD_CHANNEL_SPACE + TEST_ROOM_MARGIN;
-        if (f.kind == FIND_CLEAR && f.value < channel_top + LOAD_STACK_ALLOWANCE)
-            line(CONVERT_WARNING, who + line_prefix(f.line_number) + "CLEAR " + std::to_string(f.value) +
-                                      " is too low: with the Interface 1's channel and map open while it loads, "
-                                      "the program needs RAMTOP at " + std::to_string(channel_top + LOAD_STACK_ALLOWANCE) +
-                                      " or more");
-        if (f.kind != FIND_TAPE_COMMAND || target < 0 || tape.files[target].type != FILE_TYPE_CODE)
+        const TapFile& file = tape.files[target];
+        MemoryEvent e{MEMORY_LOAD_CODE, f.line_number, true, file.parameter_1, file.length,
+                      name_text(names[size_t(target)].data())};
+        if (file.type == FILE_TYPE_PROGRAM)
+            e.kind = MEMORY_LOAD_PROGRAM;
+        else if (file.type != FILE_TYPE_CODE)
+            e.kind = MEMORY_LOAD_DATA;
+        else if (f.suffix == SUFFIX_SCREEN)
+            e.value = SCREEN_START;
+        else if (f.value_start != f.value_end) {  // LOAD ""CODE 24000 puts the bytes where it says
+            e.known = f.value_known;
+            e.value = f.value;
+        }
+        return e;
+    }
+
+    // The edits the memory plan makes: CLEARs raised or added, blocks loaded
+    // higher, and after the last load RAMTOP given back and each block moved by
+    // the routine `routine_offset` bytes into the program.
+    std::vector<Edit> memory_edits(const uint8_t* bytes, const MemoryPlan& plan, const std::vector<BasicFind>& finds,
+                                   int routine_offset) const
+    {
+        std::vector<Edit> edits;
+        for (int k : plan.raised) {
+            const BasicFind& f = finds[size_t(k)];
+            edits.push_back({f.value_start, f.value_end,
+                             number_codes(plan.needed_ramtop, bytes[f.value_start] == TOKEN_VAL)});
+        }
+        if (plan.insert_clear) {
+            const BasicFind& f = finds[size_t(plan.first_load)];
+            std::vector<uint8_t> codes = joined_codes({{TOKEN_CLEAR}, number_codes(plan.needed_ramtop), {':'}});
+            edits.push_back({f.statement_start, f.statement_start, codes});
+        }
+        std::vector<uint8_t> after;
+        if (plan.give_back)
+            after = joined_codes({{':', TOKEN_CLEAR}, number_codes(plan.given_back)});
+        for (size_t i = 0; i < plan.moved.size(); ++i) {
+            const BasicFind& f = finds[size_t(plan.moved[i])];
+            const bool as_val = f.value_start != f.value_end && bytes[f.value_start] == TOKEN_VAL;
+            edits.push_back({f.value_start, f.value_end, number_codes(plan.load_at[size_t(plan.moved[i])], as_val)});
+            after = joined_codes({after, {':', TOKEN_RANDOMIZE},
+                                  usr_call_codes(routine_offset + int(i) * MOVE_ROUTINE_SIZE)});
+        }
+        if (!after.empty()) {
+            const int end = finds[size_t(plan.last_load)].statement_end;
+            edits.push_back({end, end, after});
+        }
+        return edits;
+    }
+
+    // The program's lines with `edits` spliced in, each line's length mended;
+    // the lines that changed reported when `report` is given.
+    static std::vector<uint8_t> splice(const uint8_t* bytes, int program_length, std::vector<Edit> edits,
+                                       const std::string& who, std::vector<ConvertLine>* report)
+    {
+        // An insertion goes before a removal starting at the same place.
+        std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+            return a.start != b.start ? a.start < b.start : a.end < b.end;
+        });
+        std::vector<uint8_t> rewritten;
+        size_t e = 0;
+        int at = 0;
+        while (at < program_length) {
+            const int length = line_length(bytes, at);
+            const size_t line_start = rewritten.size();
+            rewritten.insert(rewritten.end(), bytes + at, bytes + at + 4);
+            int i = at + 4;
+            bool changed = false;
+            while (e < edits.size() && edits[e].start < at + length) {
+                // Edits never overlap; were they to, the bytes between would be taken once.
+                const int start = std::max(i, edits[e].start);
+                rewritten.insert(rewritten.end(), bytes + i, bytes + start);
+                rewritten.insert(rewritten.end(), edits[e].codes.begin(), edits[e].codes.end());
+                i = std::max(start, edits[e].end);
+                ++e;
+                changed = true;
+            }
+            rewritten.insert(rewritten.end(), bytes + i, bytes + at + length);
+            const int new_length = int(rewritten.size() - line_start) - 4;
+            rewritten[line_start + 2] = uint8_t(new_length);
+            rewritten[line_start + 3] = uint8_t(new_length >> 8);
+            if (changed && report)
+                report->push_back({CONVERT_CHANGED, who + "line " + std::to_string(bytes[at] << 8 | bytes[at + 1]),
+                                   listed(bytes + at, length), listed(rewritten.data() + line_start, new_length + 4)});
+            at += length;
+        }
+        return rewritten;
+    }
+
+    // What the plan mends, and what the CLEAR it adds after the loads takes away.
+    void report_memory(const std::string& who, const BasicScan& scan, const MemoryPlan& plan,
+                       const std::vector<MemoryEvent>& events, const std::vector<BasicFind>& finds, bool has_variables)
+    {
+        const int last_line = events[size_t(plan.last_load)].line_number;
+        const std::string after_loads = " after the last LOAD (line " + std::to_string(last_line) + ")";
+        if (plan.raise)
+            line(CONVERT_MEMORY,
+                 who + line_prefix(events[size_t(plan.first_load)].line_number) + "RAMTOP is " +
+                     std::to_string(plan.needed_ramtop) + " while the files load, as the channel and map LOAD *\"m\" "
+                     "opens in front of the program need" +
+                     (plan.give_back ? ", and " + std::to_string(plan.given_back) + " again" + after_loads : ""));
+        for (int k : plan.moved) {
+            const MemoryEvent& e = events[size_t(k)];
+            line(CONVERT_MEMORY, who + line_prefix(e.line_number) + e.name + " (" + std::to_string(e.length) +
+                                     " bytes) loads at " + address_range_text(plan.load_at[size_t(k)], e.length) +
+                                     ", above RAMTOP, and moves to " + address_range_text(e.value, e.length) +
+                                     after_loads);
+        }
+        if (!plan.give_back)
             return;
-        uint32_t address = tape.files[target].parameter_1;
-        // LOAD ""CODE 24000 puts the bytes where the statement says, not where they were saved from.
-        int code = f.name_end;
-        while (code < f.statement_end && program[size_t(code)] != TOKEN_CODE)
-            ++code;
-        uint32_t stated = 0;
-        if (code + 1 < f.statement_end && literal_number_at(program.data(), code + 1, f.statement_end, stated))
-            address = stated;
-        if (address >= PROG_WITHOUT_IF1 && address < channel_top)
-            line(CONVERT_WARNING, who + line_prefix(f.line_number) + name_text(names[size_t(target)].data()) +
-                                      " loads at " + std::to_string(address) +
-                                      ", where the channel and map LOAD *\"m\" opens in front of the program stand "
-                                      "while it loads (up to " + std::to_string(channel_top - 1) +
-                                      "): it may not load whole; not moved");
+        // CLEAR deletes the variables, clears the screen, RESTOREs and empties the GO SUB stack.
+        const int end = finds[size_t(plan.last_load)].statement_end;
+        bool variables = has_variables, screen = false, read = false, go_sub = false, returns = false;
+        for (const MemoryEvent& e : events)
+            if (&e - events.data() <= plan.last_load) {
+                variables = variables || e.kind == MEMORY_LOAD_DATA;
+                screen = screen || (e.kind == MEMORY_LOAD_CODE && e.known && e.value == SCREEN_START);
+            }
+        for (const BasicStatement& st : scan.statements) {
+            const bool before = st.start < end;
+            variables = variables || (before && (st.keyword == TOKEN_LET || st.keyword == TOKEN_DIM ||
+                                                 st.keyword == TOKEN_FOR || st.keyword == TOKEN_INPUT ||
+                                                 st.keyword == TOKEN_READ));
+            read = read || (before && st.keyword == TOKEN_READ);
+            go_sub = go_sub || st.keyword == TOKEN_GO_SUB;
+            returns = returns || (!before && st.keyword == TOKEN_RETURN);
+        }
+        std::vector<std::string> effects;
+        if (screen)
+            effects.push_back("clears the screen, so the loading screen is gone before the program goes on");
+        if (variables)
+            effects.push_back("deletes the variables the loader has");
+        if (read)
+            effects.push_back("RESTOREs, so READ starts again at the first DATA");
+        if (go_sub && returns)
+            effects.push_back("empties the GO SUB stack, so a RETURN after it stops with \"7 RETURN without GO SUB\"");
+        for (size_t i = 0; i < effects.size(); ++i)
+            line(CONVERT_WARNING, who + line_prefix(last_line) + "the CLEAR " + std::to_string(plan.given_back) +
+                                      " added after the loads " + effects[i]);
     }
 
     void convert_program(int index)
@@ -225,8 +378,10 @@ struct Converter {
             return;
         }
         std::vector<Edit> edits;
-        std::vector<BasicFind> memory;
-        std::vector<int> targets;
+        std::vector<Edit> removals;  // in program order
+        std::vector<MemoryEvent> events;
+        std::vector<BasicFind> event_finds;
+        bool sets_udgs = false;
         int cursor = index + 1;
         std::vector<uint8_t> last_saved;
         bool paging = false;
@@ -263,8 +418,10 @@ struct Converter {
                 while (length > 0 && name[size_t(length - 1)] == ' ')
                     --length;
                 edits.push_back({f.statement_start + 1, f.name_end, microdrive_name_codes(options.drive, name.data(), length)});
-                memory.push_back(f);
-                targets.push_back(target);
+                if (f.keyword == TOKEN_LOAD && target >= 0) {
+                    events.push_back(load_event(f, target));
+                    event_finds.push_back(f);
+                }
                 break;
             }
             case FIND_IF1_POKE: {
@@ -274,20 +431,28 @@ struct Converter {
                 if (after_then(bytes, f)) {
                     line(CONVERT_WARNING, who + line_prefix(f.line_number) + what + "; it follows THEN and is kept");
                 } else {
-                    edits.push_back(removal(bytes, f));
+                    add_removal(removals, removal(bytes, f), bytes, f.line_start);
                     line(CONVERT_WARNING, who + line_prefix(f.line_number) + what + ": removed");
                 }
                 break;
             }
             case FIND_CLEAR:
-                memory.push_back(f);
-                targets.push_back(-1);
+                events.push_back({MEMORY_CLEAR, f.line_number, f.value_known, f.value, 0, ""});
+                event_finds.push_back(f);
                 break;
-            case FIND_USR:
+            case FIND_USR: {
+                int at = f.statement_start + 1;
+                while (at < f.statement_end && bytes[at] == ' ')
+                    ++at;
+                if (at < f.statement_end && bytes[at] == '"') {  // USR "a": a graphic's address
+                    sets_udgs = true;
+                    break;
+                }
                 line(CONVERT_WARNING, who + line_prefix(f.line_number) + "calls machine code" +
                                           (f.value_known ? " at " + std::to_string(f.value) : std::string()) +
                                           ", which must not read the tape");
                 break;
+            }
             case FIND_MICRODRIVE_COMMAND:  // already loads from a Microdrive
                 break;
             case FIND_PAGING:
@@ -299,38 +464,60 @@ struct Converter {
                 break;
             }
         }
-        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
-        // Splice the edits in, line by line, mending each line's length.
-        std::vector<uint8_t> rewritten;
-        size_t e = 0;
-        int at = 0;
-        while (at < program_length) {
-            const int length = line_length(bytes, at);
-            const size_t line_start = rewritten.size();
-            rewritten.insert(rewritten.end(), bytes + at, bytes + at + 4);
-            int i = at + 4;
-            bool changed = false;
-            while (e < edits.size() && edits[e].start < at + length) {
-                rewritten.insert(rewritten.end(), bytes + i, bytes + edits[e].start);
-                rewritten.insert(rewritten.end(), edits[e].codes.begin(), edits[e].codes.end());
-                i = edits[e].end;
-                ++e;
-                changed = true;
+        edits.insert(edits.end(), removals.begin(), removals.end());
+        int last_line_number = 0;
+        for (int at = 0; at < program_length; at += line_length(bytes, at))
+            last_line_number = bytes[at] << 8 | bytes[at + 1];
+        const int routine_line = last_line_number + 1;
+        const int variables_length = file.length - program_length;
+        MemoryLoader loader{events, 0, uint32_t(variables_length), sets_udgs, routine_line <= MAX_TYPED_LINE};
+        // The plan depends on the program's length, which its edits change: plan
+        // on a length at least the one built, so its figures err on the safe side.
+        std::vector<uint8_t> program = splice(bytes, program_length, edits, who, nullptr);
+        MemoryPlan plan;
+        int routine_offset = 0;
+        uint32_t assumed = uint32_t(program.size()) + uint32_t(variables_length);
+        for (int round = 0; round < 8; ++round) {
+            loader.file_length = assumed;
+            plan = plan_loader_memory(loader);
+            // The routine's offset is where the REM line after the program holds it: built until it holds still.
+            for (int again = 0; again < 8; ++again) {
+                program = splice(bytes, program_length, joined_edits(edits, memory_edits(bytes, plan, event_finds, routine_offset)),
+                                 who, nullptr);
+                const int found = int(program.size()) + REM_LINE_BYTES_OFFSET;
+                if (plan.moved.empty() || found == routine_offset)
+                    break;
+                routine_offset = found;
             }
-            rewritten.insert(rewritten.end(), bytes + i, bytes + at + length);
-            const int new_length = int(rewritten.size() - line_start) - 4;
-            rewritten[line_start + 2] = uint8_t(new_length);
-            rewritten[line_start + 3] = uint8_t(new_length >> 8);
-            if (changed)
-                out.lines.push_back({CONVERT_CHANGED, who + "line " + std::to_string(bytes[at] << 8 | bytes[at + 1]),
-                                     listed(bytes + at, length), listed(rewritten.data() + line_start, new_length + 4)});
-            at += length;
+            const uint32_t built = uint32_t(program.size()) + uint32_t(variables_length) +
+                                   (plan.moved.empty() ? 0 : uint32_t(REM_LINE_BYTES_OFFSET + 1) +
+                                                                 uint32_t(plan.moved.size() * MOVE_ROUTINE_SIZE));
+            if (built <= assumed)
+                break;
+            assumed = built;
         }
+        std::vector<uint8_t> rewritten = splice(bytes, program_length,
+                                                joined_edits(edits, memory_edits(bytes, plan, event_finds, routine_offset)),
+                                                who, &out.lines);
+        if (!plan.moved.empty()) {
+            std::vector<uint8_t> routines;
+            for (int k : plan.moved) {
+                const MoveRoutine m = make_move_routine(plan.load_at[size_t(k)], events[size_t(k)].value,
+                                                        events[size_t(k)].length);
+                routines.insert(routines.end(), m.bytes, m.bytes + MOVE_ROUTINE_SIZE);
+            }
+            const std::vector<uint8_t> rem = rem_line(routine_line, routines.data(), int(routines.size()));
+            rewritten.insert(rewritten.end(), rem.begin(), rem.end());
+            out.lines.push_back({CONVERT_CHANGED, who + "line " + std::to_string(routine_line) + " added",
+                                 SpectrumText(), listed(rem.data(), int(rem.size()))});
+        }
+        for (const MemoryNote& note : plan.warnings)
+            line(CONVERT_WARNING, who + line_prefix(note.line_number) + note.text);
+        if (plan.last_load >= 0)
+            report_memory(who, scan, plan, events, event_finds, variables_length > 0);
+        const int new_program_length = int(rewritten.size());
         rewritten.insert(rewritten.end(), bytes + program_length, bytes + file.length);
         const int new_file_length = int(rewritten.size());
-        for (size_t k = 0; k < memory.size(); ++k)
-            memory_checks(who, memory[k], std::vector<uint8_t>(bytes, bytes + program_length), targets[k],
-                          new_file_length);
         if (new_file_length > 0xFFFF) {
             refuse(who + "rewritten it would be " + std::to_string(new_file_length) + " bytes, more than a file can have");
             return;
@@ -338,7 +525,7 @@ struct Converter {
         out.payloads[size_t(index)] = rewritten;
         TapFile& converted = out.files[size_t(index)];
         converted.length = uint16_t(new_file_length);
-        converted.parameter_2 = uint16_t(program_length + int(rewritten.size()) - file.length);
+        converted.parameter_2 = uint16_t(new_program_length);
     }
 };
 
@@ -356,10 +543,8 @@ const char* blank_name_for(uint8_t type)
 std::vector<uint8_t> microdrive_name_codes(int drive, const uint8_t* name, int length)
 {
     std::vector<uint8_t> codes = {'*', '"', 'm', '"', ';'};
-    const std::string digits = std::to_string(drive);
-    codes.insert(codes.end(), digits.begin(), digits.end());
-    // A typed number is followed by its hidden small-integer form.
-    codes.insert(codes.end(), {NUMBER_MARK, 0, 0, uint8_t(drive), uint8_t(drive >> 8), 0});
+    const std::vector<uint8_t> number = number_codes(uint32_t(drive));
+    codes.insert(codes.end(), number.begin(), number.end());
     codes.insert(codes.end(), {';', '"'});
     for (int i = 0; i < length; ++i) {
         codes.push_back(name[i]);

@@ -18,12 +18,18 @@ struct ConvertOptions {
     std::vector<SpectrumName> taken;  // names already on the cartridge, which the tape's files avoid
 };
 
-enum ConvertLineKind { CONVERT_ADDED, CONVERT_CHANGED, CONVERT_WARNING, CONVERT_REFUSAL };
+enum ConvertLineKind {
+    CONVERT_ADDED,    // a file added
+    CONVERT_CHANGED,  // a program line changed, or added (its `before` empty)
+    CONVERT_MEMORY,   // RAMTOP raised for the loads, a block loaded higher and moved into place
+    CONVERT_WARNING,
+    CONVERT_REFUSAL,
+};
 
 struct ConvertLine {
     ConvertLineKind kind;
     std::string text;     // UTF-8, one line
-    SpectrumText before;  // CONVERT_CHANGED: the line as LIST shows it, before and after
+    SpectrumText before;  // CONVERT_CHANGED: the line as LIST shows it, before (empty for an added line) and after
     SpectrumText after;
 };
 

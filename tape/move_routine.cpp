@@ -24,12 +24,10 @@ uint8_t* put_load(uint8_t* out, uint8_t opcode, uint32_t value)
     return out;
 }
 
-// A number in a program line: its digits, then the mark and its small-integer form.
 void put_number(std::vector<uint8_t>& codes, int value)
 {
-    for (char digit : std::to_string(value))
-        codes.push_back(uint8_t(digit));
-    codes.insert(codes.end(), {NUMBER_MARK, 0, 0, uint8_t(value), uint8_t(value >> 8), 0});
+    const std::vector<uint8_t> number = number_codes(uint32_t(value));
+    codes.insert(codes.end(), number.begin(), number.end());
 }
 
 }  // namespace

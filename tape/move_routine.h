@@ -10,14 +10,15 @@
 // the reasons and sources; the constants are in tape/interface1_memory.h).
 //   c  the RAMTOP the tape loader works with: its CLEAR, or 65367 (a 48K after NEW) without one;
 //   E  the highest STKEND while the loader runs: PROG_WITH_IF1 + its program and the variables
-//      it saved or makes + its edit line, work space and calculator stack.
+//      it saved or loads + the variables' end marker + BASIC_WORK_ALLOWANCE (its edit line,
+//      work space and calculator stack).
 // 1. While a LOAD *"m" runs, the channel and map stand in front of the program, so
 //    RAMTOP must be at least r = E + LOAD_CHANNEL_SPACE + TEST_ROOM_MARGIN + LOAD_STACK_ALLOWANCE.
 //    When c < r, CLEAR r goes before the first LOAD (r <= 65535; a larger r: the loader does not
 //    fit; above 65367 the stack lies among the UDGs: warn if the loader sets any).
 // 2. A CODE block at a..a+n-1 loads where its tape put it when it lies wholly below the system
-//    variables (screen, printer buffer), wholly above RAMTOP, or in spare memory clear of both
-//    the channel and the stack: a >= E + LOAD_CHANNEL_SPACE + TEST_ROOM_MARGIN and
+//    variables (screen, printer buffer), or clear of both the channel and the stack:
+//    a >= E + LOAD_CHANNEL_SPACE + TEST_ROOM_MARGIN and, unless it lies wholly above RAMTOP,
 //    a + n <= RAMTOP + 1 - LOAD_STACK_ALLOWANCE. A block reaching into the system variables
 //    cannot be mended.
 // 3. Any other block loads higher, at h with RAMTOP < h and h + n <= 65536, on a place that no
@@ -33,6 +34,8 @@
 //    and an interrupt push below RAMTOP at that moment), and no block the tape loaded after it.
 //    Its own load place may overlap its final place: the routine picks LDIR or LDDR. It returns
 //    0 in BC, so RANDOMIZE seeds RND from FRAMES, as any RANDOMIZE USR does.
+// The mend is all or nothing: where any block cannot be moved, the loader is left as it was,
+// with warnings (tape/loader_memory.* makes the plan).
 
 // LD HL,from; LD DE,to; LD BC,length; LDIR or LDDR; RET.
 // Position-independent: its addresses are immediate operands, it has no jump,

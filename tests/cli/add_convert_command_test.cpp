@@ -108,6 +108,41 @@ TEST(AddConvert, a_game_loader_loads_from_the_cartridge_and_the_report_shows_eac
     expect_loads_find_their_files(folder, "game.tap");
 }
 
+// A loader whose code loads just above its CLEAR, where the Interface 1's channel would stand.
+const Bytes TIGHT_GAME =
+    joined({loader("[CLEAR][VAL]\"24199\":[LOAD]\"\"[SCREEN$]:[POKE][VAL]\"23739\",[CODE]\"o\":[LOAD]\"\"[CODE]:"
+                   "[RANDOMIZE][USR][VAL]\"24200\"",
+                   "game"),
+            tap_standard_file(3, "screen", 16384, 32768, pattern_bytes(6912, 1)),
+            tap_standard_file(3, "main", 24200, 32768, pattern_bytes(6000, 2))});
+
+TEST(AddConvert, a_block_the_channel_would_meet_loads_higher_and_the_report_shows_the_lines_added)
+{
+    Folder folder;
+    write_whole_file(folder.scratch / "game.tap", TIGHT_GAME);
+    const CliRun run = folder.run({"add", "c.mdr", "game.tap", "--convert"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> out = lines_of(run.out);
+    ASSERT_EQ(out.size(), 14u) << run.out;
+    EXPECT_EQ(out[5], "game.tap: program \"game\": line 10");
+    EXPECT_EQ(out[6], "  before:    10 CLEAR VAL \"24199\": LOAD \"\"SCREEN$ : POKE VAL \"23739\",CODE \"o\": LOAD \"\"CODE : "
+                      "RANDOMIZE USR VAL \"24200\"");
+    EXPECT_EQ(out[7], "  after:     10 CLEAR VAL \"24812\": LOAD *\"m\";1;\"screen\"SCREEN$ : LOAD *\"m\";1;\"main\"CODE "
+                      "59368: CLEAR 24199: RANDOMIZE USR (PEEK 23635+256*PEEK 23636+150): RANDOMIZE USR VAL \"24200\"");
+    EXPECT_EQ(out[8], "game.tap: program \"game\": line 11 added");
+    EXPECT_EQ(out[9].rfind("  added:     11 REM ", 0), 0u) << out[9];
+    EXPECT_EQ(out[10], "game.tap: program \"game\": line 10: RAMTOP is 24812 while the files load, as the channel and map "
+                       "LOAD *\"m\" opens in front of the program need, and 24199 again after the last LOAD (line 10)");
+    EXPECT_EQ(out[11], "game.tap: program \"game\": line 10: \"main\" (6000 bytes) loads at 59368\u201365367, above "
+                       "RAMTOP, and moves to 24200\u201330199 after the last LOAD (line 10)");
+    EXPECT_EQ(out[12], "game.tap: warning: program \"game\": line 10: the CLEAR 24199 added after the loads clears the "
+                       "screen, so the loading screen is gone before the program goes on");
+    EXPECT_EQ(out[13], "c.mdr: added 3 files in 27 sectors; 13 of 40 sectors free");
+    EXPECT_EQ(folder.run({"check", "c.mdr"}).status, 0);
+    expect_loads_find_their_files(folder, "game.tap");
+}
+
 TEST(AddConvert, what_cannot_be_converted_is_refused_with_every_reason_and_nothing_written)
 {
     Folder folder;

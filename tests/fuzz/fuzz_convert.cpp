@@ -63,6 +63,10 @@ void write_convert_seeds(const std::string& dir)
                               '3', '0', '0', '0', '0', 0x0E, 0, 0, 0x30, 0x75, 0, ':', 0xEF, '"', 's', '"', 0xCA,
                               '1', 0x0E, 0, 0, 1, 0, 0, 0x0D};
     write_program_seed(dir, "loader", loader, int(sizeof loader), uint16_t(sizeof loader));
+    // 10 CLEAR 24199: LOAD ""CODE 24200: the code lands where the channel stands, and is moved
+    const uint8_t moving[] = {0, 10, 29, 0, 0xFD, '2', '4', '1', '9', '9', 0x0E, 0, 0, 0x87, 0x5E, 0, ':', 0xEF, '"',
+                              '"', 0xAF, '2', '4', '2', '0', '0', 0x0E, 0, 0, 0x88, 0x5E, 0, 0x0D};
+    write_program_seed(dir, "moving", moving, int(sizeof moving), uint16_t(sizeof moving));
 }
 
 }  // namespace
