@@ -63,6 +63,10 @@
 // "About Loopcart..." in the main window's system menu: below 0xF000 with the low four
 // bits clear, as WM_SYSCOMMAND ids must be.
 #define IDM_ABOUT 0x0FF0
+// The system menu's "Recent cartridges": one id for each of the ten, 16 apart for the
+// same reason.
+#define IDM_RECENT_FIRST 0x0E00
+#define IDM_RECENT_STEP 0x10
 
 #define IDD_RENAME 3000
 #define IDC_RENAME_TEXT 3001

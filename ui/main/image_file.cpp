@@ -10,6 +10,7 @@
 #include "ui/main/image_modified.h"
 #include "ui/main/label_text.h"
 #include "ui/main/program_state.h"
+#include "ui/main/recent_files.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/selection.h"
 #include "ui/win32/file_dialog.h"
@@ -85,6 +86,7 @@ void open_image_path(const char* path)
     }
     std::snprintf(image_path, sizeof image_path, "%s", path);
     start_history(undo_history, cartridge_image, true);
+    note_recent_file(path);
     show_window_title();
     set_path_label_text(main_window.path_label, path);
     show_save_state();

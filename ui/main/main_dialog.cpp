@@ -12,6 +12,7 @@
 #include "ui/main/catalogue_menu.h"
 #include "ui/main/details_panel.h"
 #include "ui/main/panel_tooltips.h"
+#include "ui/main/recent_files.h"
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
 #include "ui/main/main_dialog_model.h"
@@ -84,6 +85,7 @@ INT_PTR initialise_dialog(HWND dialog)
     attach_write_protected(main_window.write_protected_label);
     show_program_icon(dialog);
     add_about_item(dialog);
+    create_recent_menu(dialog);
     if (!create_sector_map(dialog)) {
         PostQuitMessage(0);
         return TRUE;
@@ -121,6 +123,10 @@ INT_PTR command(WPARAM wparam)
 {
     if (HIWORD(wparam) != 0)
         return FALSE;
+    // Wine sends the items of a submenu of the system menu as WM_COMMAND, Windows as
+    // WM_SYSCOMMAND: "Recent cartridges" takes either.
+    if (recent_file_command(LOWORD(wparam)))
+        return TRUE;
     return run_window_command(LOWORD(wparam), FROM_CONTROL) ? TRUE : FALSE;
 }
 
@@ -204,7 +210,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_DRAWITEM:
         return draw_write_protected(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
     case WM_SYSCOMMAND:
-        return about_command(dialog, wparam);
+        return about_command(dialog, wparam) || recent_file_command(wparam);
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
     case WM_DROPFILES:

@@ -7,6 +7,7 @@ CartridgeImage cartridge_image;
 Catalogue catalogue;
 bool image_modified;
 UndoHistory undo_history;
+std::vector<std::string> recent_files;
 char image_path[IMAGE_PATH_BUFFER];
 
 Selection selection;
@@ -33,6 +34,7 @@ void set_start_values()
     std::memset(edit_copy, 0, sizeof edit_copy);
     image_modified = false;
     end_history(undo_history);
+    recent_files.clear();
     std::memset(image_path, 0, sizeof image_path);
 
     selection = {-1, -1};

@@ -7,6 +7,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "image/cartridge_image.h"
 #include "ui/main/undo_history_model.h"
 #include "image/catalogue.h"
@@ -29,6 +31,8 @@ extern bool image_modified;
 // Every state of cartridge_image since it was opened, for undo and redo; which one the
 // file holds decides image_modified.
 extern UndoHistory undo_history;
+// The cartridges opened or saved last, newest first (UTF-8 paths), as the settings keep them.
+extern std::vector<std::string> recent_files;
 // The file the image was loaded from (UTF-8), as the path label shows it; empty when none.
 extern char image_path[IMAGE_PATH_BUFFER];
 
