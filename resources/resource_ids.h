@@ -47,6 +47,9 @@
 #define IDC_FILE_STOP 4003
 #define IDC_SAVE_TEXT 4004
 #define IDC_SAVE_PICTURE 4005
+// Ctrl+F in the File window.
+#define IDD_FIND_TEXT 4100
+#define IDC_FIND_TEXT 4101
 
 #define IDR_CATALOGUE_MENU 1100
 // The main window's keys: Ctrl+O, Ctrl+S, Ctrl+Shift+S, F2, Delete, Enter, Ctrl+Z and Ctrl+Y.

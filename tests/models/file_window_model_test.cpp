@@ -245,3 +245,40 @@ TEST(FileViewText, each_line_readable_and_ended_by_a_new_line)
     EXPECT_EQ(file_view_text(view), "10 PRINT \xC2\xA3\n\n\xC2\xABudgA\xC2\xBB\xE2\x96\x88\n");
     EXPECT_EQ(file_view_text(FileView{}), "");
 }
+
+// Copy takes whole lines, however many of their rows are selected, in the view's order;
+// find goes on from the line after the last found, round to the top, any letter case.
+TEST(FileWindowCopyAndFind, copy_takes_whole_lines_and_find_goes_round)
+{
+    FileView view = {};
+    view.kind = FILE_VIEW_PROGRAM;
+    view.lines = {"10 REM first", "20 PRINT \x60" "5", std::string(70, 'y'), "40 print again"};
+    const std::vector<TextRow> rows = wrap_rows(cells_of(view.lines), 32);
+    ASSERT_EQ(rows.size(), 6u);  // the third line takes three rows
+    EXPECT_EQ(first_row_of_line(rows, 3), 5);
+    EXPECT_EQ(first_row_of_line(rows, 9), -1);
+
+    struct Case {
+        std::vector<int> selected;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{1}, "20 PRINT \xC2\xA3" "5\n"},
+        {{3}, std::string(70, 'y') + "\n"},        // the middle row of a wrapped line: all of it
+        {{5, 0}, "10 REM first\n40 print again\n"},  // in the view's order
+        {{2, 3, 4}, std::string(70, 'y') + "\n"},
+        {{}, file_view_text(view)},  // nothing selected: everything
+        {{99}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(selected_lines_text(view, rows, c.selected), c.text);
+
+    EXPECT_EQ(find_line(view, "PRINT", -1), 1);
+    EXPECT_EQ(find_line(view, "PRINT", 1), 3) << "lower case found too";
+    EXPECT_EQ(find_line(view, "print", 3), 1) << "round to the top";
+    EXPECT_EQ(find_line(view, "\xC2\xA3" "5", -1), 1) << "as the readable text shows it";
+    EXPECT_EQ(find_line(view, "nowhere", -1), -1);
+    EXPECT_EQ(find_line(view, "", -1), -1);
+    EXPECT_EQ(file_window_title("demo"), "demo - File");
+    EXPECT_EQ(file_window_title(""), "File");
+}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "resources/resource_ids.h"
+#include "tests/ui/modal_steps.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/file/file_window_model.h"
 #include "ui/main/catalogue_menu.h"
@@ -36,12 +37,18 @@ UINT_PTR driver_timer = 0;
 UINT_PTR fallback_timer = 0;
 constexpr UINT FALLBACK_MILLISECONDS = 3000;
 
-// Found as the user sees it: a dialog captioned "File" owned by the main dialog.
+// Found as the user sees it: a dialog owned by the main dialog, captioned "File" or
+// "NAME - File".
 HWND find_file_window()
 {
-    HWND window = FindWindowA("#32770", "File");
-    if (window && GetWindow(window, GW_OWNER) == main_window.main_dialog && IsWindowVisible(window))
-        return window;
+    for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", nullptr); window;
+         window = FindWindowExA(nullptr, window, "#32770", nullptr)) {
+        const std::string caption = window_text(window);
+        const bool file_caption = caption == "File" || (caption.size() > 7 && caption.rfind(" - File") ==
+                                                                                   caption.size() - 7);
+        if (file_caption && GetWindow(window, GW_OWNER) == main_window.main_dialog && IsWindowVisible(window))
+            return window;
+    }
     return nullptr;
 }
 
@@ -350,7 +357,7 @@ TEST_F(FileWindowTest, view_file_is_the_menus_first_item_and_its_default)
         EXPECT_NE(GetMenuState(items, IDM_VIEW_FILE, MF_BYCOMMAND) & MF_DEFAULT, 0u);
         char text[64] = {};
         GetMenuStringA(items, IDM_VIEW_FILE, text, sizeof text, MF_BYCOMMAND);
-        EXPECT_STREQ(text, "&View file...");
+        EXPECT_STREQ(text, "&View file...\tEnter");
         EXPECT_EQ((GetMenuState(items, IDM_VIEW_FILE, MF_BYCOMMAND) & MF_GRAYED) != 0, name == nullptr)
             << "greyed with nothing selected";
         DestroyMenu(menu);
@@ -561,6 +568,161 @@ TEST_F(FileWindowTest, a_long_stop_sentence_wraps_and_pushes_the_buttons_down)
     EXPECT_TRUE(run_view(view, [&](HWND window) { expect_stop_shown_whole(window, view.stop); }));
 }
 
+// ---------------------------------------------------------------------------
+// Selecting, copying and finding, from the keyboard
+
+namespace {
+
+// The key through the queue, as typed while the text has the keyboard.
+void type_key(HWND list, WORD key, const std::vector<WORD>& held = {})
+{
+    SetFocus(list);
+    send_key(key, held);
+    pump_messages();
+}
+
+std::wstring clipboard_text()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::wstring with_crlf(const std::string& text)
+{
+    std::wstring wide = widened(text);
+    std::wstring crlf;
+    for (wchar_t c : wide)
+        crlf += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    return crlf;
+}
+
+std::vector<int> selected_rows_of(HWND list)
+{
+    std::vector<int> rows(size_t(SendMessageA(list, LB_GETSELCOUNT, 0, 0)));
+    if (!rows.empty())
+        SendMessageA(list, LB_GETSELITEMS, WPARAM(rows.size()), reinterpret_cast<LPARAM>(rows.data()));
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(FileWindowTest, the_title_names_the_file_and_its_text_is_selected_and_copied)
+{
+    select("demo");
+    FileView view = view_of_selected();
+    EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
+        EXPECT_EQ(window_text(window), "demo - File");
+        HWND list = GetDlgItem(window, IDC_FILE_TEXT);
+        const int rows = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        ASSERT_GT(rows, 3);
+        // Ctrl+A, Ctrl+C: all of it, as "Save as text..." writes it, lines ended \r\n.
+        type_key(list, 'A', {VK_CONTROL});
+        EXPECT_EQ(int(selected_rows_of(list).size()), rows);
+        type_key(list, 'C', {VK_CONTROL});
+        EXPECT_EQ(clipboard_text(), with_crlf(file_view_text(view)));
+        // Home, Down, then Shift+Down twice: the second to fourth rows, drawn inverted.
+        type_key(list, VK_HOME);
+        type_key(list, VK_DOWN);
+        type_key(list, VK_DOWN, {VK_SHIFT});
+        type_key(list, VK_DOWN, {VK_SHIFT});
+        EXPECT_EQ(selected_rows_of(list), (std::vector<int>{1, 2, 3}));
+        type_key(list, 'C', {VK_CONTROL});
+        const std::vector<TextRow>& wrapped = file_window_state.rows;
+        std::string expected;
+        int last_line = -1;
+        for (int row : {1, 2, 3})
+            if (wrapped[size_t(row)].line != last_line)
+                expected += readable_text(view.lines[size_t(last_line = wrapped[size_t(row)].line)]) + "\n";
+        EXPECT_EQ(clipboard_text(), with_crlf(expected));
+        RECT row_box = {};
+        SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row_box));
+        Picture picture = capture_window(list);
+        EXPECT_GT(count_pixels(picture, row_box, is_dark), (row_box.right - row_box.left) * 2)
+            << "a selected row is inverted: mostly dark";
+    }));
+}
+
+TEST_F(FileWindowTest, a_screen_is_copied_as_a_bitmap)
+{
+    select("screen");
+    FileView view = view_of_selected();
+    ASSERT_EQ(view.kind, FILE_VIEW_SCREEN);
+    EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
+        type_key(GetDlgItem(window, IDC_FILE_TEXT), 'C', {VK_CONTROL});
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        HANDLE data = GetClipboardData(CF_DIB);
+        ASSERT_NE(data, nullptr);
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
+        EXPECT_EQ(header->biWidth, SCREEN_WIDTH);
+        EXPECT_EQ(header->biHeight, SCREEN_HEIGHT);
+        EXPECT_EQ(header->biBitCount, 8);
+        const auto* colours = reinterpret_cast<const RGBQUAD*>(header + 1);
+        const auto* pixels = reinterpret_cast<const uint8_t*>(colours + header->biClrUsed);
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const RGBQUAD& c = colours[pixels[size_t(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + size_t(x)]];
+                const uint32_t rgb = uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue;
+                wrong += rgb != palette_colour(view.pixels[size_t(y) * SCREEN_WIDTH + size_t(x)]);
+            }
+        EXPECT_EQ(wrong, 0);
+        GlobalUnlock(data);
+        CloseClipboard();
+    }));
+}
+
+// Ctrl+F asks for the text and selects the first line holding it; F3 the next, round to the
+// top; a text no line holds is said so.
+TEST_F(FileWindowTest, ctrl_f_finds_a_line_and_f3_the_next)
+{
+    select("demo");
+    FileView view = view_of_selected();
+    int first = -1;
+    for (size_t line = 0; line < view.lines.size() && first < 0; ++line)
+        if (readable_text(view.lines[line]).find("PRINT") != std::string::npos)
+            first = int(line);
+    ASSERT_GE(first, 0);
+    const int second = find_line(view, "print", first);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
+        HWND list = GetDlgItem(window, IDC_FILE_TEXT);
+        auto answer_find = [](const char* text) {
+            then([text] {
+                HWND find = FindWindowA("#32770", "Find");
+                if (!find || !IsWindowVisible(find))
+                    return false;
+                SetDlgItemTextA(find, IDC_FIND_TEXT, text);
+                PostMessageA(GetDlgItem(find, IDOK), BM_CLICK, 0, 0);
+                return true;
+            });
+        };
+        auto line_selected = [&] {
+            std::vector<int> rows = selected_rows_of(list);
+            return rows.empty() ? -1 : file_window_state.rows[size_t(rows[0])].line;
+        };
+        answer_find("print");
+        type_key(list, 'F', {VK_CONTROL});
+        EXPECT_EQ(line_selected(), first);
+        type_key(list, VK_F3);
+        EXPECT_EQ(line_selected(), second);
+        answer_find("no such text");
+        answer_message_box(IDOK);
+        type_key(list, 'F', {VK_CONTROL});
+        EXPECT_EQ(line_selected(), second) << "the selection stays";
+        ASSERT_FALSE(seen_dialogs().empty());
+        EXPECT_EQ(seen_dialogs().back().text, "Cannot find \"no such text\".");
+        EXPECT_EQ(steps_pending(), 0u);
+    }));
+    forget_steps();
+}
+
 // Nothing the user needs is cut: every cell of the longest row lies inside the text's
 // client area beside its scroll bar, and the whole stop sentence shows.
 TEST_F(FileWindowTest, a_hex_dump_and_its_stop_sentence_show_whole)
@@ -603,8 +765,11 @@ TEST_F(FileWindowTest, a_long_text_scrolls_to_its_last_line)
         EXPECT_LT(rows.size(), 100u) << "the window does not grow to 100 rows";
         EXPECT_EQ(rows.front(), "LINE 1");
         // The keys scroll the text, which has the focus: End to the last line, Home back.
+        // They select the row they reach; the selection is cleared to read the rows' text.
         for (auto key : {std::make_pair(VK_END, "LINE 100"), std::make_pair(VK_HOME, "LINE 1")}) {
             SendMessageA(list, WM_KEYDOWN, WPARAM(key.first), 1);
+            EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 1);
+            SendMessageA(list, LB_SETSEL, FALSE, -1);
             rows = shown_rows(window);
             ASSERT_FALSE(rows.empty());
             EXPECT_EQ(key.first == VK_END ? rows.back() : rows.front(), key.second);

@@ -1,8 +1,12 @@
 // The File window: opening it on a view, placing its parts for the
 // view and the screen, painting the Spectrum text and the picture, and its two saves.
 #include "ui/file/file_window.h"
+#include <cstring>
 #include <string>
+#include <vector>
+#include "io/wide_text.h"
 #include "resources/resource_ids.h"
+#include "ui/win32/message_boxes.h"
 #include "ui/win32/save_command.h"
 #include "ui/win32/spectrum_font.h"
 #include "ui/win32/window_icon.h"
@@ -160,6 +164,7 @@ BOOL initialise_file_window(HWND dialog)
     state.rows = wrap_rows(state.cells, state.layout.columns);
     arrange(dialog, state.layout);
     SetDlgItemTextA(dialog, IDC_FILE_STOP, state.view.stop.c_str());
+    SetWindowTextW(dialog, wide_text(file_window_title(state.name).c_str()).c_str());
     EnableWindow(GetDlgItem(dialog, IDC_SAVE_PICTURE), state.view.kind == FILE_VIEW_SCREEN);
     HWND text = GetDlgItem(dialog, IDC_FILE_TEXT);
     SendMessageA(text, LB_SETCOUNT, WPARAM(state.rows.size()), 0);
@@ -192,8 +197,8 @@ void draw_block(HDC dc, int x, int y, uint8_t code)
     }
 }
 
-// One row of the text in the Spectrum font; the rest of the row is paper.
-void draw_text_row(const DRAWITEMSTRUCT* item)
+// The row's cells, each in its colours.
+void draw_text_cells(const DRAWITEMSTRUCT* item)
 {
     HDC dc = item->hDC;
     const RECT& r = item->rcItem;
@@ -219,6 +224,18 @@ void draw_text_row(const DRAWITEMSTRUCT* item)
         ExtTextOutA(dc, x, r.top, ETO_OPAQUE | ETO_CLIPPED, &box, &code, 1, nullptr);
     }
     SelectObject(dc, old_font);
+}
+
+// One row of the text in the Spectrum font; the rest of the row is paper. A selected row
+// is drawn inverted, as the Spectrum shows INVERSE 1; Shift with the arrows selects as it
+// moves, so the selection shows where the keys are, and no dotted frame covers the text.
+void draw_text_row(const DRAWITEMSTRUCT* item)
+{
+    if (item->itemAction == ODA_FOCUS)
+        return;
+    draw_text_cells(item);
+    if (item->itemState & ODS_SELECTED)
+        InvertRect(item->hDC, &item->rcItem);
 }
 
 // The screen's pixels stretched by whole pixels: COLORONCOLOR copies each pixel, never
@@ -276,21 +293,159 @@ void save_picture()
     save_bytes(png.data(), png.size(), PICTURE_FILTER, L"png", ".png");
 }
 
-// A list box without a selection has nothing for the keys to move, so it ignores them;
-// the window turns them into scrolling. The rest go to the list box as usual.
+// ---------------------------------------------------------------------------
+// Copy and find
+
+std::vector<int> selected_rows(HWND list)
+{
+    const int count = int(SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> rows(size_t(count > 0 ? count : 0));
+    if (count > 0)
+        SendMessageA(list, LB_GETSELITEMS, WPARAM(count), reinterpret_cast<LPARAM>(rows.data()));
+    return rows;
+}
+
+// Hands `bytes` to the clipboard in `format`; the clipboard then owns them.
+void put_on_clipboard(UINT format, const void* bytes, size_t count)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, count);
+    if (!block)
+        return;
+    std::memcpy(GlobalLock(block), bytes, count);
+    GlobalUnlock(block);
+    if (!SetClipboardData(format, block))
+        GlobalFree(block);
+}
+
+// The screen as a device-independent bitmap: its header, the 16 colours, the rows
+// bottom-up as a DIB with a positive height keeps them.
+std::vector<uint8_t> screen_dib(const FileView& view)
+{
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = SCREEN_WIDTH;
+    header.biHeight = SCREEN_HEIGHT;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = SCREEN_PALETTE_SIZE;
+    std::vector<uint8_t> dib(sizeof header + SCREEN_PALETTE_SIZE * sizeof(RGBQUAD) + view.pixels.size());
+    std::memcpy(dib.data(), &header, sizeof header);
+    RGBQUAD* colours = reinterpret_cast<RGBQUAD*>(dib.data() + sizeof header);
+    for (int i = 0; i < SCREEN_PALETTE_SIZE; ++i) {
+        const uint32_t rgb = palette_colour(uint8_t(i));
+        colours[i] = RGBQUAD{BYTE(rgb), BYTE(rgb >> 8), BYTE(rgb >> 16), 0};
+    }
+    uint8_t* rows = dib.data() + sizeof header + SCREEN_PALETTE_SIZE * sizeof(RGBQUAD);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        std::memcpy(rows + size_t(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH,
+                    view.pixels.data() + size_t(y) * SCREEN_WIDTH, SCREEN_WIDTH);
+    return dib;
+}
+
+// Ctrl+C: the selected lines (all of them with none selected) as Unicode text, lines
+// ended as Windows ends them; a screen's picture beside it as a bitmap.
+void copy_to_clipboard(HWND dialog, HWND list)
+{
+    const FileWindowState& state = file_window_state;
+    std::string text = selected_lines_text(state.view, state.rows, selected_rows(list));
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::wstring wide = wide_text(crlf.c_str());
+    if (!OpenClipboard(dialog))
+        return;
+    EmptyClipboard();
+    put_on_clipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    if (state.view.kind == FILE_VIEW_SCREEN && state.view.pixels.size() == size_t(SCREEN_WIDTH) * SCREEN_HEIGHT) {
+        const std::vector<uint8_t> dib = screen_dib(state.view);
+        put_on_clipboard(CF_DIB, dib.data(), dib.size());
+    }
+    CloseClipboard();
+}
+
+// The text last looked for, and the line it was last found on.
+std::string find_text;
+int found_line = -1;
+
+INT_PTR CALLBACK find_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemTextW(dialog, IDC_FIND_TEXT, wide_text(find_text.c_str()).c_str());
+        SendDlgItemMessageA(dialog, IDC_FIND_TEXT, EM_SETSEL, 0, -1);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            wchar_t text[256] = {};
+            GetDlgItemTextW(dialog, IDC_FIND_TEXT, text, 256);
+            find_text = utf8_text(text);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// The next line holding the text, after the one last found (or the caret's), selected
+// alone and scrolled into view; a box says so when no line holds it.
+void find_next(HWND dialog, HWND list)
+{
+    const FileWindowState& state = file_window_state;
+    int after = found_line;
+    if (after < 0) {
+        const int caret = int(SendMessageA(list, LB_GETCARETINDEX, 0, 0));
+        after = caret > 0 && size_t(caret) < state.rows.size() ? state.rows[size_t(caret)].line - 1 : -1;
+    }
+    const int line = find_line(state.view, find_text, after);
+    if (line < 0) {
+        const std::string said = "Cannot find \"" + find_text + "\".";
+        show_path_box(dialog, said.c_str(), "Find", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    found_line = line;
+    const int first = first_row_of_line(state.rows, line);
+    int last = first;
+    while (size_t(last + 1) < state.rows.size() && state.rows[size_t(last + 1)].line == line)
+        ++last;
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    SendMessageA(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(first, last));
+    SendMessageA(list, LB_SETCARETINDEX, WPARAM(first), FALSE);
+}
+
+void find_command(HWND dialog, HWND list, bool ask)
+{
+    if (ask || find_text.empty()) {
+        const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+        if (DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_TEXT), dialog, find_dialog_proc, 0) != IDOK)
+            return;
+        found_line = -1;
+    }
+    if (!find_text.empty())
+        find_next(dialog, list);
+}
+
+// The list box moves its caret and selection with the arrows itself; these keys are the
+// window's: Ctrl+A selects every row, Ctrl+C copies, Ctrl+F finds, F3 finds the next.
 INT_PTR on_list_key(HWND list, int key)
 {
-    constexpr struct {
-        int key;
-        int scroll;
-    } KEY_SCROLLS[] = {{VK_UP, SB_LINEUP},   {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
-                       {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM}};
-    for (auto k : KEY_SCROLLS)
-        if (k.key == key) {
-            SendMessageA(list, WM_VSCROLL, WPARAM(k.scroll), 0);
-            return -2;  // handled
-        }
-    return -1;
+    HWND dialog = GetParent(list);
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (control && key == 'A')
+        SendMessageA(list, LB_SETSEL, TRUE, -1);
+    else if (control && key == 'C')
+        copy_to_clipboard(dialog, list);
+    else if (control && key == 'F')
+        find_command(dialog, list, true);
+    else if (key == VK_F3)
+        find_command(dialog, list, false);
+    else
+        return -1;
+    return -2;  // handled
 }
 
 INT_PTR on_command(HWND dialog, WPARAM wparam)
@@ -356,4 +511,5 @@ void open_file_window(const OwnerWindow& owner, const FileView& view, const char
     file_dialog_window = nullptr;
     file_window_owner = {};
     file_window_state = {};
+    found_line = -1;
 }

@@ -3,6 +3,7 @@
 #include "ui/file/file_window_model.h"
 #include <algorithm>
 #include <cstdio>
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -154,4 +155,52 @@ std::string file_view_text(const FileView& view)
     for (const SpectrumText& line : view.lines)
         text += readable_text(line) + "\n";
     return text;
+}
+
+std::string selected_lines_text(const FileView& view, const std::vector<TextRow>& rows,
+                                const std::vector<int>& selected)
+{
+    if (selected.empty())
+        return file_view_text(view);
+    std::vector<bool> wanted(view.lines.size(), false);
+    for (int row : selected)
+        if (row >= 0 && size_t(row) < rows.size())
+            wanted[size_t(rows[size_t(row)].line)] = true;
+    std::string text;
+    for (size_t line = 0; line < view.lines.size(); ++line)
+        if (wanted[line])
+            text += readable_text(view.lines[line]) + "\n";
+    return text;
+}
+
+int find_line(const FileView& view, const std::string& text, int after)
+{
+    const int count = int(view.lines.size());
+    if (text.empty() || count == 0)
+        return -1;
+    std::string wanted = text;
+    for (char& c : wanted)
+        c = ascii_lower(c);
+    for (int k = 1; k <= count; ++k) {
+        const int line = ((after < 0 ? -1 : after) + k) % count;
+        std::string shown = readable_text(view.lines[size_t(line)]);
+        for (char& c : shown)
+            c = ascii_lower(c);
+        if (shown.find(wanted) != std::string::npos)
+            return line;
+    }
+    return -1;
+}
+
+int first_row_of_line(const std::vector<TextRow>& rows, int line)
+{
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].line == line)
+            return int(row);
+    return -1;
+}
+
+std::string file_window_title(const std::string& name)
+{
+    return name.empty() ? "File" : name + " - File";
 }

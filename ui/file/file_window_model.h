@@ -63,6 +63,21 @@ struct TextRow {
 std::vector<TextRow> wrap_rows(const std::vector<std::vector<TextCell>>& cells, int columns);
 
 // ---------------------------------------------------------------------------
+// Copy and find: whole lines, as the selection of rows covers them
+
+// The readable text of every line that has a row in `selected` (row indices, any order),
+// each ending in a new line as in file_view_text; with no row selected, the whole text.
+std::string selected_lines_text(const FileView& view, const std::vector<TextRow>& rows,
+                                const std::vector<int>& selected);
+// The first line after `after` (-1: from the top) whose readable text holds `text`,
+// letters compared regardless of case, going round to the top; -1 when none does.
+int find_line(const FileView& view, const std::string& text, int after);
+// The first row of `line`.
+int first_row_of_line(const std::vector<TextRow>& rows, int line);
+// "demo - File": the title names the entry; "File" for one without a name.
+std::string file_window_title(const std::string& name);
+
+// ---------------------------------------------------------------------------
 // Layout
 
 // Where the font's 8 x 8 design square lies in a cell: block graphics fill it as the
