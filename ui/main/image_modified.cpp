@@ -29,5 +29,5 @@ void show_save_state()
 void show_window_title()
 {
     char title[TITLE_BUFFER];
-    SetWindowTextW(main_window.main_dialog, wide_text(window_title_text(image_path, image_modified, title)).c_str());
+    SetWindowTextW(main_window.main_dialog, wide_text(window_title_text(image_path, cartridge_image.sector_count > 0, image_modified, title)).c_str());
 }
