@@ -6,6 +6,8 @@
 #include <vector>
 #include "tests/support/basic_builder.h"
 #include "tests/support/cartridge_builder.h"
+#include "tests/support/game_tapes.h"
+#include "tests/support/shared_tapes.h"
 #include "tests/support/tap_builder.h"
 #include "tests/support/tzx_builder.h"
 #include "text/spectrum_name.h"
@@ -14,31 +16,10 @@
 namespace {
 
 const Bytes SCREEN = pattern_bytes(6912, 1);
-const Bytes CODE = pattern_bytes(300, 2);
-
-Bytes loader_file(const char* name, const std::string& line)
+// Called, not kept: GAME_LOADER is made in another file, maybe after this one's constants.
+int game_loader_size()
 {
-    const Bytes program = basic_line(10, line);
-    return tap_standard_file(0, name, 10, uint16_t(program.size()), program);
-}
-
-// A loader as games have them: the screen, then the code, each found by LOAD "".
-const std::string GAME_LOADER = "[CLEAR][VAL]\"24999\":[LOAD]\"\"[SCREEN$]:[POKE][VAL]\"23739\",[CODE]\"o\":"
-                                "[LOAD]\"\"[CODE]:[RANDOMIZE][USR][VAL]\"25000\"";
-const int GAME_LOADER_SIZE = int(basic_line(10, GAME_LOADER).size());
-
-Bytes game_tap()
-{
-    return joined({loader_file("game", GAME_LOADER),
-                   tap_standard_file(3, "picture", 16384, 32768, SCREEN),
-                   tap_standard_file(3, "main", 25000, 32768, CODE)});
-}
-
-// Its loader, then a block without a header that its own code loads.
-Bytes custom_loader_tap()
-{
-    return joined({loader_file("fast", "[LOAD]\"\"[CODE]:[RANDOMIZE][USR][VAL]\"25000\""),
-                   tap_standard_file(3, "turbo", 25000, 32768, CODE), tap_block(0xFF, SCREEN)});
+    return int(basic_line(10, GAME_LOADER).size());
 }
 
 struct Fixture {
@@ -87,14 +68,13 @@ std::string row_text(const TapeAddRow& row)
 // passed over, and a line saying the loaders still load from tape.
 TEST(TapeAddModel, a_tzx_shows_its_files_and_the_blocks_it_passed_over)
 {
-    Fixture f({{"C:\\Tapes\\game.tzx", tzx_file({tzx_archive_info({{0x00, "Game"}, {0x02, "Someone"}}),
-                                                   tzx_blocks_from_tap(game_tap()), tzx_direct_recording(100)})}});
+    Fixture f({{"C:\\Tapes\\game.tzx", game_tzx()}});
     const std::unique_ptr<TapeAddition> a = f.plan(false);
     ASSERT_FALSE(a->refused) << a->messages;
     std::vector<std::string> rows;
     for (const TapeAddRow& row : a->rows)
         rows.push_back(row_text(row));
-    const std::string loader_size = std::to_string(GAME_LOADER_SIZE);
+    const std::string loader_size = std::to_string(game_loader_size());
     EXPECT_EQ(rows, (std::vector<std::string>{"game      |Program LINE 10|" + loader_size,
                                               "picture   |Bytes 16384,6912|6912", "main      |Bytes 25000,300|300"}));
     EXPECT_EQ(lines_of(a->passed_over),
@@ -104,7 +84,7 @@ TEST(TapeAddModel, a_tzx_shows_its_files_and_the_blocks_it_passed_over)
     ASSERT_EQ(a->entries.size(), 3u);
     EXPECT_EQ(a->entries[2].payload_count, 300);
     // A TAP passes nothing over, and a tape of no program has no loaders to speak of.
-    Fixture code({{"code.tap", tap_standard_file(3, "main", 25000, 32768, CODE)}});
+    Fixture code({{"code.tap", tap_standard_file(3, "main", 25000, 32768, pattern_bytes(300, 2))}});
     const std::unique_ptr<TapeAddition> c = code.plan(false);
     EXPECT_EQ(c->passed_over, "");
     EXPECT_EQ(c->messages, "");
@@ -127,7 +107,7 @@ TEST(TapeAddModel, converting_shows_the_changes_and_the_warnings)
     EXPECT_FALSE(says(a->messages, LOADERS_AS_THEY_ARE_TEXT));
     ASSERT_EQ(a->rows.size(), 3u);
     EXPECT_EQ(a->rows[0].name, "game      ");
-    EXPECT_NE(std::stoi(a->rows[0].size), GAME_LOADER_SIZE) << "the rewritten loader's size";
+    EXPECT_NE(std::stoi(a->rows[0].size), game_loader_size()) << "the rewritten loader's size";
     EXPECT_EQ(a->entries[0].payload_count, std::stoi(a->rows[0].size));
 
     const std::unique_ptr<TapeAddition> boot = f.plan(true, true);
@@ -183,7 +163,7 @@ TEST(TapeAddModel, the_cartridge_refusals_show_before_ok)
 // Several tapes: each line headed by its tape, one refused tape refuses all.
 TEST(TapeAddModel, several_tapes_are_added_together)
 {
-    Fixture f({{"game.tap", game_tap()}, {"code.tap", tap_standard_file(3, "extra", 30000, 32768, CODE)}});
+    Fixture f({{"game.tap", game_tap()}, {"code.tap", tap_standard_file(3, "extra", 30000, 32768, pattern_bytes(300, 2))}});
     const std::unique_ptr<TapeAddition> a = f.plan(false);
     EXPECT_FALSE(a->refused);
     EXPECT_EQ(a->rows.size(), 4u);
@@ -248,4 +228,35 @@ TEST(TapeAddModel, an_untitled_cartridge_is_labelled_after_the_first_program)
               "game      ");
     // The tape's files then fit it whole, converted or not.
     EXPECT_FALSE(plan_tape_addition(tapes, *image, *catalogue, {true, true})->refused);
+}
+
+// Every tape of the shared folder, on a cartridge made for it: as it stands and
+// converted, the dialog either refuses with its reasons or has a row for each entry.
+TEST(TapeAddModel, every_shared_tape_is_shown_or_refused_with_reasons)
+{
+    SKIP_WITHOUT_SHARED(SHARED_TAPES);
+    const std::vector<SharedTape> shared = shared_tapes();
+    ASSERT_FALSE(shared.empty());
+    for (const SharedTape& t : shared) {
+        SCOPED_TRACE(t.file);
+        const std::vector<TapeSource> tapes = {{t.path, read_whole_file(t.path)}};
+        ASSERT_FALSE(tapes[0].bytes.empty());
+        if (!tape_unreadable_text(tapes[0]).empty())
+            continue;
+        auto image = std::make_unique<CartridgeImage>();
+        auto catalogue = std::make_unique<Catalogue>();
+        make_untitled_cartridge(tapes, *image);
+        ASSERT_TRUE(build_catalogue_tables(*image, *catalogue));
+        for (const TapeAddChoice choice : {TapeAddChoice{false, false}, TapeAddChoice{true, false},
+                                           TapeAddChoice{true, true}}) {
+            const std::unique_ptr<TapeAddition> a = plan_tape_addition(tapes, *image, *catalogue, choice);
+            if (a->refused) {
+                EXPECT_EQ(lines_of(a->messages)[0], NOTHING_ADDED_TEXT);
+                EXPECT_GE(lines_of(a->messages).size(), 2u);
+            } else {
+                EXPECT_FALSE(a->rows.empty());
+            }
+            EXPECT_EQ(a->rows.size(), a->entries.size());
+        }
+    }
 }

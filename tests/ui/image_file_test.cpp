@@ -489,8 +489,9 @@ TEST_F(ImageFileTest, open_loads_the_file_chosen_in_the_dialog)
     EXPECT_EQ(d.kind, DIALOG_FILE);
     EXPECT_EQ(d.owner, dialog);
     EXPECT_EQ(d.file_name, "") << "the dialog starts with no file name";
-    EXPECT_EQ(d.file_type, "MDR files");
-    EXPECT_EQ(d.file_types, (std::vector<std::string>{"MDR files", "All files (*.*)"}));
+    EXPECT_EQ(d.file_type, "Cartridges and tapes");
+    EXPECT_EQ(d.file_types,
+              (std::vector<std::string>{"Cartridges and tapes", "MDR files", "Tapes (TAP, TZX)", "All files (*.*)"}));
     EXPECT_EQ(window_text(main_window.path_label), path);
     EXPECT_EQ(list_rows(main_window.catalogue_list).size(), 2u);
     // The list draws again after the load: its rows show.
