@@ -163,7 +163,8 @@ TEST(TapeAddModel, the_cartridge_refusals_show_before_ok)
 // Several tapes: each line headed by its tape, one refused tape refuses all.
 TEST(TapeAddModel, several_tapes_are_added_together)
 {
-    Fixture f({{"game.tap", game_tap()}, {"code.tap", tap_standard_file(3, "extra", 30000, 32768, pattern_bytes(300, 2))}});
+    Fixture f({{"game.tap", game_tap()},
+               {"code.tap", tap_standard_file(3, "extra", 30000, 32768, pattern_bytes(300, 2))}});
     const std::unique_ptr<TapeAddition> a = f.plan(false);
     EXPECT_FALSE(a->refused);
     EXPECT_EQ(a->rows.size(), 4u);

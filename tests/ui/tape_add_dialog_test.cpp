@@ -199,7 +199,8 @@ TEST_F(TapeAddDialogTest, a_dropped_tape_is_shown_and_ok_adds_it_converted)
                                                             "picture   |Bytes 16384,6912|6912",
                                                             "main      |Bytes 25000,300|300"}));
     EXPECT_EQ(as_it_stands.passed_over,
-              "game.tzx: \"Game\" by Someone\r\ngame.tzx: block 8: a direct recording (0x15), which holds sound, not bytes");
+              "game.tzx: \"Game\" by Someone\r\n"
+              "game.tzx: block 8: a direct recording (0x15), which holds sound, not bytes");
     EXPECT_EQ(as_it_stands.messages, LOADERS_AS_THEY_ARE_TEXT);
     EXPECT_FALSE(as_it_stands.convert);
     EXPECT_FALSE(as_it_stands.boot_enabled) << "RUN counts only with the conversion";
@@ -208,7 +209,8 @@ TEST_F(TapeAddDialogTest, a_dropped_tape_is_shown_and_ok_adds_it_converted)
     EXPECT_TRUE(converted.convert);
     EXPECT_TRUE(converted.boot_enabled);
     EXPECT_TRUE(converted.ok_enabled);
-    EXPECT_TRUE(says(converted.messages, "game.tzx: warning: program \"game\": line 10: POKE 23739")) << converted.messages;
+    EXPECT_TRUE(says(converted.messages, "game.tzx: warning: program \"game\": line 10: POKE 23739"))
+        << converted.messages;
     EXPECT_TRUE(says(converted.messages, "\r\n  after:     10 CLEAR VAL \"24999\": LOAD *\"m\";1;\"picture\"SCREEN$"))
         << converted.messages;
     ASSERT_EQ(converted.rows.size(), 3u);
