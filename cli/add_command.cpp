@@ -5,7 +5,6 @@
 // BASIC loaders are rewritten to load from the cartridge, and the report says how.
 #include <cstdio>
 #include <deque>
-#include <memory>
 #include <vector>
 #include <CLI/CLI.hpp>
 #include "cli/addition_output.h"
@@ -14,7 +13,7 @@
 #include "cli/typed_name.h"
 #include "image/file_header.h"
 #include "io/console.h"
-#include "image/catalogue_entry.h"
+#include "tape/conversion_input.h"
 #include "tape/loader_convert.h"
 #include "view/spectrum_text.h"
 #include "tape/tape_reader.h"
@@ -268,36 +267,6 @@ void print_conversion(const char* tape, const LoaderConversion& conversion)
     }
 }
 
-// The blocks of a tape no header describes, from `first` on, and the files
-// paired before it: a converted tape names them in its refusal.
-void pair_before_loose_blocks(const TapeReading& reading, int first, const HeaderlessAs& as, TapFiles& files,
-                              std::vector<int>& loose)
-{
-    std::unique_ptr<TapeBlocks> before(new TapeBlocks(reading.blocks));
-    int index = 0;
-    while (index < before->count && before->blocks[index].number != first)
-        ++index;
-    for (int i = index; i < reading.blocks.count; ++i)
-        loose.push_back(reading.blocks.blocks[i].number);
-    before->count = index;
-    if (pair_tape_files(*before, {TAP_DONE, 0, 0, 0}, &as, files).verdict != TAP_DONE)
-        files.count = 0;
-}
-
-// A block of a flag of its own whose checksum fails: a custom loader's, whose
-// checksum is its own too, so one more block no BASIC LOAD reaches.
-bool own_loader_block(const TapeReading& reading, const TapReadResult& r)
-{
-    if (r.verdict != TAP_BAD_CHECKSUM)
-        return false;
-    for (int i = 0; i < reading.blocks.count; ++i) {
-        const TapeBlock& block = reading.blocks.blocks[i];
-        if (block.number == r.block)
-            return block.flag != TAP_FLAG_HEADER && block.flag != TAP_FLAG_DATA;
-    }
-    return false;
-}
-
 // Every tape read and converted, its files in `entries`; false after the
 // refusals on stderr. `conversions` keeps the bytes the entries point into.
 bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<NewEntry>& entries,
@@ -305,15 +274,9 @@ bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<Ne
 {
     ConvertOptions convert{options.drive, options.boot, {}};
     if (!options.replace)
-        for (int k = 0; k < state.catalogue.file_count; ++k) {
-            SpectrumName n;
-            std::copy_n(entry_name(state.image, state.catalogue, k), SPECTRUM_NAME_LENGTH, n.begin());
-            convert.taken.push_back(n);
-        }
+        convert.taken = names_on_cartridge(state.image, state.catalogue);
     // A blank header's name is left blank here; the conversion names it.
-    HeaderlessAs blank_name{};
-    std::fill(std::begin(blank_name.name), std::end(blank_name.name), uint8_t(' '));
-    blank_name.name_only = true;
+    const HeaderlessAs blank_name = blank_names_kept();
     bool refused = false;
     for (const std::string& tape : options.taps) {
         const char* path = tape.c_str();
@@ -322,9 +285,7 @@ bool convert_tapes(CliState& state, const AddTapOptions& options, std::vector<Ne
         if (!read_one_tape(state, path, &blank_name, read))
             return false;
         std::vector<int> loose;
-        if (read.files.verdict == TAP_BLOCK_WITHOUT_HEADER || own_loader_block(state.tape_reading, read.files)) {
-            pair_before_loose_blocks(state.tape_reading, read.files.block, blank_name, files, loose);
-        } else if (read.files.verdict != TAP_DONE) {
+        if (!files_to_convert(state.tape_reading, read.files, files, loose)) {
             report_tap_refusal(path, read.format, read.files, options, &blank_name, {nullptr, 0});
             return false;
         }

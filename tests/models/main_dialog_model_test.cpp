@@ -64,20 +64,25 @@ TEST(WindowTitle, names_the_file_and_marks_unsaved_changes)
 {
     struct TitleCase {
         const char* path;
+        bool cartridge;  // a cartridge is in the window
         bool modified;
         const char* title;
     };
     const TitleCase cases[] = {
-        {"C:\\carts\\games.mdr", false, "games.mdr - Loopcart"},
-        {"C:\\carts\\games.mdr", true, "*games.mdr - Loopcart"},
-        {"Z:/tmp/ux/my cart.mdr", false, "my cart.mdr - Loopcart"},
-        {"bare.mdr", true, "*bare.mdr - Loopcart"},
-        {"", false, "Loopcart"},
-        {"", true, "Loopcart"},
+        {"C:\\carts\\games.mdr", true, false, "games.mdr - Loopcart"},
+        {"C:\\carts\\games.mdr", true, true, "*games.mdr - Loopcart"},
+        {"Z:/tmp/ux/my cart.mdr", true, false, "my cart.mdr - Loopcart"},
+        {"bare.mdr", true, true, "*bare.mdr - Loopcart"},
+        {"", false, false, "Loopcart"},
+        {"", false, true, "Loopcart"},
+        // A cartridge made from a tape has no file until it is saved.
+        {"", true, false, "Untitled - Loopcart"},
+        {"", true, true, "*Untitled - Loopcart"},
     };
     for (const TitleCase& c : cases) {
         char text[TITLE_BUFFER];
-        EXPECT_STREQ(window_title_text(c.path, c.modified, text), c.title) << c.path << " " << c.modified;
+        EXPECT_STREQ(window_title_text(c.path, c.cartridge, c.modified, text), c.title)
+            << c.path << " " << c.cartridge << " " << c.modified;
     }
 }
 

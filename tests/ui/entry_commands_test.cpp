@@ -361,7 +361,9 @@ TEST_F(EntryCommandsTest, dropped_taps_add_their_files_to_the_open_cartridge)
     click(main_window.write_protected_label, 3, 3);  // unprotected: a change of its own, unsaved
     ASSERT_EQ(write_protect(cartridge_image), 0);
     const std::vector<uint8_t> tap_first = read_file_bytes(first);
+    answer_add_from_tape(IDOK);
     drop({first, second});
+    EXPECT_EQ(steps_pending(), 0u) << "the \"Add from tape\" dialog came first";
     EXPECT_TRUE(seen_dialogs().empty()) << "adding throws nothing away: nothing is asked";
     // In catalogue order, which follows the sectors: the new records went on the free
     // sectors from position 0, ahead of the cartridge's own files.
@@ -422,6 +424,8 @@ TEST_F(EntryCommandsTest, a_dropped_tap_that_cannot_be_read_changes_nothing)
     }
 }
 
+// A refusal of the files shows in the "Add from tape" dialog, whose OK stays disabled;
+// a write-protected cartridge refuses in a box before it.
 TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
 {
     std::string folder = test_folder();
@@ -432,12 +436,14 @@ TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
         const char* what;
         const char* sample_name;
         std::vector<uint8_t> tap;
-        std::string text;  // after "PATH: " for TAP faults
+        std::string text;  // the dialog's reason after "Nothing can be added:", or the box's text
+        bool in_dialog;
     } cases[] = {
-        {"a name already there", "healthy.mdr", demo, "\"demo\" is already on the cartridge."},
-        {"a wrong checksum", "healthy.mdr", broken, "block 1 has the checksum %02X where %02X is right."},
+        {"a name already there", "healthy.mdr", demo, "\"demo\" is already on the cartridge.", true},
+        {"a wrong checksum", "healthy.mdr", broken, "add.tap: block 1 has the checksum %02X where %02X is right.",
+         true},
         {"a write-protected cartridge", "protected.mdr", demo,
-         "The cartridge is write-protected. Click \"Write protected\" to allow changes."},
+         "The cartridge is write-protected. Click \"Write protected\" to allow changes.", false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,14 +455,26 @@ TEST_F(EntryCommandsTest, a_refused_tap_changes_nothing_and_says_why)
         if (c.tap == broken) {
             char text[128];
             std::snprintf(text, sizeof text, c.text.c_str(), broken[20], demo[20]);
-            c.text = path + ": " + text;
+            c.text = text;
         }
-        answer_message_box();
+        std::string messages;
+        if (c.in_dialog) {
+            answer_add_from_tape(IDOK, nullptr, &messages);  // OK is disabled: nothing happens
+            answer_add_from_tape(IDCANCEL);
+        } else {
+            answer_message_box();
+        }
         drop({path});
-        ASSERT_EQ(seen_dialogs().size(), 1u);
-        EXPECT_EQ(seen_dialogs()[0].text, c.text);
-        EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONERROR));
-        EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+        EXPECT_EQ(steps_pending(), 0u);
+        if (c.in_dialog) {
+            EXPECT_TRUE(seen_dialogs().empty());
+            EXPECT_EQ(messages, "Nothing can be added:\r\n" + c.text);
+        } else {
+            ASSERT_EQ(seen_dialogs().size(), 1u);
+            EXPECT_EQ(seen_dialogs()[0].text, c.text);
+            EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONERROR));
+            EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+        }
         EXPECT_EQ(image_bytes(), before);
         EXPECT_FALSE(image_modified);
         expect_script_done();
@@ -480,6 +498,7 @@ TEST_F(EntryCommandsTest, dropped_taps_from_a_greek_or_japanese_folder_are_read)
         drop({empty});
         ASSERT_EQ(seen_dialogs().size(), 1u);
         EXPECT_EQ(seen_dialogs()[0].wide_text, widened(empty) + L" holds no tape blocks.");
+        answer_add_from_tape(IDOK);
         drop({tap});
         EXPECT_GE(row_named(padded("demo")), 0);
         expect_script_done();
@@ -487,7 +506,7 @@ TEST_F(EntryCommandsTest, dropped_taps_from_a_greek_or_japanese_folder_are_read)
 }
 
 // A dropped TZX adds its files as a TAP of its blocks would; what it passed over is named
-// in a box after the files are added, and one of sound alone is refused.
+// in the "Add from tape" dialog, and one of sound alone is refused in a box.
 TEST_F(EntryCommandsTest, a_dropped_tzx_adds_its_files_and_names_what_it_passed_over)
 {
     std::string folder = test_folder();
@@ -503,14 +522,12 @@ TEST_F(EntryCommandsTest, a_dropped_tzx_adds_its_files_and_names_what_it_passed_
     start_dialog_script();
     load(sample_path("protected.mdr"));
     click(main_window.write_protected_label, 3, 3);  // unprotected
-    answer_message_box();
+    std::string passed_over;
+    answer_add_from_tape(IDOK, &passed_over);
     drop({with_sound, plain});
-    ASSERT_EQ(seen_dialogs().size(), 1u);
-    EXPECT_EQ(seen_dialogs()[0].text, with_sound + ": \"Demo tape\"\n" + with_sound +
-                                          ": block 6: a direct recording (0x15), which holds sound, not bytes");
-    EXPECT_EQ(seen_dialogs()[0].caption, "Blocks passed over");
-    EXPECT_EQ(seen_dialogs()[0].icon, UINT(MB_ICONINFORMATION));
-    EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+    EXPECT_EQ(passed_over, "demo and screen.TZX: \"Demo tape\"\r\ndemo and screen.TZX: block 6: a direct recording "
+                           "(0x15), which holds sound, not bytes");
+    EXPECT_TRUE(seen_dialogs().empty()) << "the dialog names them: no box after it";
     expect_script_done();
     EXPECT_TRUE(image_modified);
     std::vector<uint8_t> again;

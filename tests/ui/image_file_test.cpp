@@ -489,8 +489,9 @@ TEST_F(ImageFileTest, open_loads_the_file_chosen_in_the_dialog)
     EXPECT_EQ(d.kind, DIALOG_FILE);
     EXPECT_EQ(d.owner, dialog);
     EXPECT_EQ(d.file_name, "") << "the dialog starts with no file name";
-    EXPECT_EQ(d.file_type, "MDR files");
-    EXPECT_EQ(d.file_types, (std::vector<std::string>{"MDR files", "All files (*.*)"}));
+    EXPECT_EQ(d.file_type, "Cartridges and tapes");
+    EXPECT_EQ(d.file_types,
+              (std::vector<std::string>{"Cartridges and tapes", "MDR files", "Tapes (TAP, TZX)", "All files (*.*)"}));
     EXPECT_EQ(window_text(main_window.path_label), path);
     EXPECT_EQ(list_rows(main_window.catalogue_list).size(), 2u);
     // The list draws again after the load: its rows show.
@@ -630,14 +631,24 @@ TEST_F(ImageFileTest, save_writes_the_image_and_clears_modified)
     EXPECT_TRUE(save_enabled()) << "it stays enabled for another copy";
     EXPECT_EQ(red_pixels_of(main_window.path_label), 0);
     EXPECT_GT(dark_pixels_of(main_window.path_label), 0);
-    EXPECT_EQ(window_text(main_window.path_label), original) << "the label keeps the loaded path";
+    // As Windows' "Save As": the window now holds the copy.
+    EXPECT_EQ(window_text(main_window.path_label), copy);
+    EXPECT_EQ(std::string(image_path), copy);
+    EXPECT_EQ(window_text(dialog), "copy.mdr - Loopcart");
     auto files = files_in(folder);
     EXPECT_EQ(files.size(), 2u) << "no temporary file is left";
 
-    // A further toggle makes the image modified again.
+    // A further toggle makes the image modified again, and Ctrl+S writes it to the copy.
     click(main_window.write_protected_label, 3, 3);
     EXPECT_TRUE(image_modified);
     EXPECT_GT(red_pixels_of(main_window.path_label), 0);
+    EXPECT_EQ(window_text(dialog), "*copy.mdr - Loopcart");
+    SendMessageA(dialog, WM_COMMAND, IDM_SAVE_IN_PLACE, 0);
+    pump_messages();
+    EXPECT_EQ(read_file_bytes(copy), image_bytes());
+    EXPECT_EQ(read_file_bytes(copy).back(), 0);
+    EXPECT_EQ(read_file_bytes(original), two_file_cartridge()) << "the loaded file is still untouched";
+    EXPECT_FALSE(image_modified);
 }
 
 TEST_F(ImageFileTest, save_gives_a_name_without_extension_mdr)
@@ -883,14 +894,15 @@ TEST_F(ImageFileTest, in_a_greek_or_japanese_folder_save_writes_back_and_its_dia
         EXPECT_EQ(seen_dialogs()[0].file_name, std::string(name) + ".mdr");
         EXPECT_EQ(read_file_bytes(copy), two_file_cartridge(8, 1));
 
-        // The question before a change is thrown away names the file as it is spelt.
+        // The question before a change is thrown away names the file as it is spelt: the
+        // copy, which the window holds since it was saved there.
         click(main_window.write_protected_label, 3, 3);
         answer_message_box(IDYES);
-        open_by_drop(copy);
+        open_by_drop(path);
         ASSERT_EQ(seen_dialogs().size(), 2u);
-        EXPECT_EQ(seen_dialogs()[1].wide_text, L"Save changes to " + widened(path) + L"?");
-        EXPECT_EQ(read_file_bytes(path), two_file_cartridge(8, 0)) << "Yes saved it in place";
-        EXPECT_EQ(wide_window_text(main_window.path_label), widened(copy));
+        EXPECT_EQ(seen_dialogs()[1].wide_text, L"Save changes to " + widened(copy) + L"?");
+        EXPECT_EQ(read_file_bytes(copy), two_file_cartridge(8, 0)) << "Yes saved it in place";
+        EXPECT_EQ(wide_window_text(main_window.path_label), widened(path));
         expect_script_done();
     }
 }

@@ -18,7 +18,7 @@ void give_up()
     ADD_FAILURE() << pending.size() << " planned action(s) found nothing to act on";
     pending.clear();
     EndMenu();
-    for (const char* caption : {"Rename", "Data window"})
+    for (const char* caption : {"Rename", "Data window", "Add from tape"})
         if (HWND dialog = FindWindowA("#32770", caption))
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
@@ -69,6 +69,21 @@ void answer_rename(const std::string& text, int button, std::string* shown)
             *shown = window_text(edit);
         SetWindowTextA(edit, text.c_str());
         PostMessageA(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+        return true;
+    });
+}
+
+void answer_add_from_tape(int button, std::string* passed_over, std::string* messages)
+{
+    then([=] {
+        HWND dialog = FindWindowA("#32770", "Add from tape");
+        if (!dialog || !IsWindowVisible(dialog))
+            return false;
+        if (passed_over)
+            *passed_over = narrowed(wide_window_text(GetDlgItem(dialog, IDC_TAPE_PASSED_OVER)));
+        if (messages)
+            *messages = narrowed(wide_window_text(GetDlgItem(dialog, IDC_TAPE_MESSAGES)));
+        SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
         return true;
     });
 }

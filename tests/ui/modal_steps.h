@@ -1,4 +1,4 @@
-// Steps taken inside a modal loop (a menu's, the Rename dialog's): planned before the
+// Steps taken inside a modal loop (a menu's, the Rename or "Add from tape" dialog's): planned before the
 // command that opens it, then run from a thread timer, which fires in whichever loop runs.
 #pragma once
 #include <windows.h>
@@ -15,3 +15,6 @@ void forget_steps();
 // Once the Rename dialog is up: `text` typed over its name, then OK (or Cancel); `shown`
 // receives the name it showed.
 void answer_rename(const std::string& text, int button = IDOK, std::string* shown = nullptr);
+// Once the "Add from tape" dialog is up: `passed_over` and `messages` receive its texts
+// (lines apart by "\r\n"), then `button` is clicked (OK only acts while it is enabled).
+void answer_add_from_tape(int button = IDOK, std::string* passed_over = nullptr, std::string* messages = nullptr);

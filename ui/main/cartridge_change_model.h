@@ -21,7 +21,6 @@ const char* tap_refusal_text(const char* path, const TapReadResult& result, char
 // A tape too large to read: far larger than any cartridge holds.
 const char* tap_too_large_text(const char* path, char (&text)[CHANGE_TEXT_BUFFER]);
 
-constexpr char TAPE_NOTES_CAPTION[] = "Blocks passed over";
 // For a tape whose report has notes: its title and author, then each note, a
 // line each after "PATH: ", appended to `text`; nothing for a tape without notes.
 void tape_notes_text(const char* path, const TzxReport& report, std::string& text);

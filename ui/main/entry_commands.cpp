@@ -10,9 +10,6 @@
 #include "ui/main/selection.h"
 #include "ui/win32/message_boxes.h"
 
-namespace {
-
-// A write-protected cartridge refuses before anything is asked, as a drive would.
 bool refused_as_protected()
 {
     if (!refused_for_protection(cartridge_image, false))
@@ -22,8 +19,6 @@ bool refused_as_protected()
                    edit_refusal_text({EDIT_WRITE_PROTECTED, 0, 0}, cartridge_image, catalogue, text));
     return true;
 }
-
-}  // namespace
 
 void rename_selected_entry()
 {

@@ -6,3 +6,6 @@
 void rename_selected_entry();
 // Asks first: "Delete NAME from the cartridge?"
 void delete_selected_entry();
+// A write-protected cartridge refuses a change before anything is asked, as a drive
+// would: true after the box that says so.
+bool refused_as_protected();

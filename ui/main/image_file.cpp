@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "io/file_io.h"
 #include "ui/main/build_catalogue.h"
@@ -13,6 +14,7 @@
 #include "ui/main/recent_files.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/selection.h"
+#include "ui/main/tape_drop.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/message_boxes.h"
 #include "ui/win32/save_command.h"
@@ -20,8 +22,10 @@
 namespace {
 
 constexpr const wchar_t MDR_FILTER[] = L"MDR files\0*.MDR\0";
-// "Open..." also takes a cartridge under any other name, as a drop and the command line do.
-constexpr const wchar_t OPEN_FILTER[] = L"MDR files\0*.MDR\0All files (*.*)\0*.*\0";
+// "Open..." takes tapes as a drop does, and a cartridge under any other name, as a drop
+// and the command line do.
+constexpr const wchar_t OPEN_FILTER[] = L"Cartridges and tapes\0*.mdr;*.tap;*.tzx\0MDR files\0*.MDR\0"
+                                        L"Tapes (TAP, TZX)\0*.tap;*.tzx\0All files (*.*)\0*.*\0";
 
 void redraw(HWND window)
 {
@@ -46,12 +50,20 @@ void read_failed()
 }
 
 // The whole image through a safe write that has begun; then it has no unsaved changes.
+// The image then belongs to the file it was saved to, whether it had another or none.
 bool finish_image_save(SafeWrite& write)
 {
     if (!write_safe_block(write, cartridge_image.storage, DWORD(image_byte_count(cartridge_image))))
         return false;
     if (!commit_safe_write(write))
         return false;
+    // Saved under a new name, the window holds that file from now on, as Windows' "Save
+    // As" does: its title, its path label and Ctrl+S name it.
+    if (std::strcmp(image_path, write.destination) != 0) {
+        std::snprintf(image_path, sizeof image_path, "%s", write.destination);
+        set_path_label_text(main_window.path_label, image_path);
+    }
+    note_recent_file(image_path);
     mark_image_saved();
     return true;
 }
@@ -97,8 +109,26 @@ void open_image_path(const char* path)
 void open_image_file()
 {
     std::string path;
-    if (ask_open_path(path, main_window.main_dialog, OPEN_FILTER))
-        open_image_path(path.c_str());
+    if (!ask_open_path(path, main_window.main_dialog, OPEN_FILTER))
+        return;
+    const char* chosen = path.c_str();
+    if (is_tape_file_name(chosen))
+        add_opened_tape(chosen);
+    else
+        open_image_path(chosen);
+}
+
+void show_untitled_image()
+{
+    catalogue.file_count = 0;
+    empty_catalogue_list();
+    selection.selected_sector = -1;
+    discard_map_picture();
+    image_path[0] = '\0';
+    show_window_title();
+    set_label_text(main_window.path_label, "");
+    show_save_state();
+    redraw(main_window.write_protected_label);
 }
 
 bool save_image_in_place()

@@ -10,10 +10,14 @@ constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge ho
 // rebuilds the catalogue, or shows why it cannot. A file refused before
 // reading leaves the image, catalogue, Selection and image_modified as they were.
 void open_image_path(const char* path);
-// Command 1001 once unsaved changes may go: asks for a file, then open_image_path.
+// Command 1001 once unsaved changes may go: asks for a file, then open_image_path, or
+// for a tape (.tap, .tzx) what a dropped tape does.
 void open_image_file();
+// The image just made in cartridge_image shown as a cartridge that has no file yet: the
+// list, the selection and the map's picture start afresh, the path label is empty.
+void show_untitled_image();
 // Command 1002: asks for a name, starting from the loaded file's, and writes the whole
-// image there. True when it was saved.
+// image there; an image with no file takes that file as its own. True when it was saved.
 bool save_image_file();
 // Command IDM_SAVE_IN_PLACE (Ctrl+S): writes the whole image back to the file it was
 // loaded from, with no dialog; an image with no file asks for a name as save_image_file.

@@ -43,5 +43,8 @@ void show_save_state()
 void show_window_title()
 {
     char title[TITLE_BUFFER];
-    SetWindowTextW(main_window.main_dialog, wide_text(window_title_text(image_path, image_modified, title)).c_str());
+    // Of the images with no file, only a cartridge made in the window has sectors.
+    const bool cartridge = cartridge_image.sector_count > 0;
+    SetWindowTextW(main_window.main_dialog,
+                   wide_text(window_title_text(image_path, cartridge, image_modified, title)).c_str());
 }

@@ -60,14 +60,15 @@ LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_mod
     return LABEL_COLOUR_DEFAULT;
 }
 
-const char* window_title_text(const char* path, bool image_modified, char (&text)[TITLE_BUFFER])
+const char* window_title_text(const char* path, bool has_cartridge, bool image_modified,
+                              char (&text)[TITLE_BUFFER])
 {
     const size_t length = std::strlen(path);
-    if (length == 0) {
+    if (length == 0 && !has_cartridge) {
         std::snprintf(text, sizeof text, "Loopcart");
         return text;
     }
-    const char* name = path + folder_part_length(path, length);
+    const char* name = length == 0 ? UNTITLED_NAME : path + folder_part_length(path, length);
     std::snprintf(text, sizeof text, "%s%s - Loopcart", image_modified ? "*" : "", name);
     return text;
 }

@@ -15,10 +15,14 @@ enum LabelColour {
 LabelColour label_colour(int control_id, const PanelFlags& flags, bool image_modified);
 
 constexpr int TITLE_BUFFER = 3 * 260 + 16;  // a MAX_PATH name in UTF-8 and the rest
+// What names a cartridge that has no file yet (one made from a tape), as the question
+// before it is thrown away names it too.
+constexpr char UNTITLED_NAME[] = "Untitled";
 // "NAME.mdr - Loopcart" for the file at `path` (UTF-8, as the result), "*NAME.mdr - Loopcart" while
-// it has unsaved changes, as Windows programs name their document; "Loopcart"
-// with no file.
-const char* window_title_text(const char* path, bool image_modified, char (&text)[TITLE_BUFFER]);
+// it has unsaved changes, as Windows programs name their document; "Untitled - Loopcart"
+// for a cartridge with no file (`has_cartridge`); "Loopcart" with neither.
+const char* window_title_text(const char* path, bool has_cartridge, bool image_modified,
+                              char (&text)[TITLE_BUFFER]);
 
 // A dropped file named as a tape (.tap or .tzx, in any case) has its files
 // added to the open cartridge; any other is opened.
