@@ -9,6 +9,7 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth imagemagick
   libcli11-dev nlohmann-json3-dev libstb-dev
   fuse-emulator-utils python3 xdotool libz80ex-dev zlib1g-dev libz-mingw-w64-dev
+  libgcrypt20-dev libgcrypt-mingw-w64-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
