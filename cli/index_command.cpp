@@ -33,6 +33,7 @@ struct IndexWork {
     Output json;
     Output csv;
     IndexCartridge cartridge;  // the one being indexed
+    ThumbnailCache thumbnails;
     std::vector<FileRecord> files;
     std::vector<ContentHash> cartridge_hashes;
     std::vector<std::string> paths;  // of the cartridges indexed, by number
@@ -126,12 +127,15 @@ void index_loaded(CliState& state, const char* path)
 {
     IndexCartridge& c = work.cartridge;
     name_cartridge(path, c);
-    index_cartridge(state.image, state.catalogue, state.damage_reasons, c);
+    index_cartridge(state.image, state.catalogue, state.damage_reasons, work.thumbnails, c);
     const int number = int(work.paths.size());
     work.paths.push_back(c.path);
     work.cartridge_hashes.push_back(c.hash);
-    for (const IndexEntry& e : c.entries)
-        work.files.push_back({e.hash, number, e.index, e.size, e.name});
+    for (const IndexEntry& e : c.entries) {
+        FileRecord f = {e.hash, number, e.size, uint16_t(e.index), {}};
+        std::copy(e.raw_name, e.raw_name + SPECTRUM_NAME_LENGTH, f.name);
+        work.files.push_back(f);
+    }
     count_cartridge(c, work.totals);
     if (work.spool.open)
         put(work.spool, page_cartridge(c));
@@ -179,14 +183,10 @@ void end_progress(const Progress& p)
 
 void finish_page(bool replace)
 {
-    const std::vector<std::vector<int>> file_groups = [] {
-        std::vector<ContentHash> hashes;
-        hashes.reserve(work.files.size());
-        for (const FileRecord& f : work.files)
-            hashes.push_back(f.hash);
-        return find_duplicates(hashes);
-    }();
-    const std::vector<std::vector<int>> cartridge_groups = find_duplicates(work.cartridge_hashes);
+    const std::vector<std::vector<int>> file_groups =
+        find_duplicates(int(work.files.size()), [](int i) -> const ContentHash& { return work.files[size_t(i)].hash; });
+    const std::vector<std::vector<int>> cartridge_groups = find_duplicates(
+        int(work.cartridge_hashes.size()), [](int i) -> const ContentHash& { return work.cartridge_hashes[size_t(i)]; });
     work.totals.duplicated_files = int(file_groups.size());
     for (const std::vector<int>& g : file_groups)
         work.totals.duplicate_copies += int(g.size());
@@ -209,7 +209,8 @@ void finish_page(bool replace)
             work.write_failed = true;
         }
     }
-    put(work.page, page_end(work.files, file_groups, work.paths, cartridge_groups));
+    put_page_end(work.files, file_groups, work.paths, cartridge_groups,
+                 {[](void*, const std::string& text) { put(work.page, text); }, nullptr});
     commit(work.page, replace);
 }
 

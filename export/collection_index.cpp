@@ -25,15 +25,41 @@ std::string reasons_text(const DamageReasons& reasons)
 }
 
 // The view's lines: the first for the page, all (up to the search's limit) for the search box.
-void add_view(const CartridgeImage& image, const Catalogue& catalogue, int k, IndexEntry& entry)
+const std::vector<uint8_t>* kept_thumbnail(const ThumbnailCache& cache, const ContentHash& hash)
 {
-    const FileView view = view_file(image, catalogue, k, false);
+    for (int i = 0; i < cache.count; ++i)
+        if (cache.hashes[i] == hash)
+            return &cache.files[i];
+    return nullptr;
+}
+
+void keep_thumbnail(ThumbnailCache& cache, const ContentHash& hash, const std::vector<uint8_t>& file)
+{
+    cache.hashes[cache.next] = hash;
+    cache.files[cache.next] = file;
+    cache.next = (cache.next + 1) % THUMBNAILS_KEPT;
+    if (cache.count < THUMBNAILS_KEPT)
+        ++cache.count;
+}
+
+void add_view(const EntryBytes& bytes, ThumbnailCache& thumbnails, IndexEntry& entry)
+{
+    const FileViewKind kind = file_view_kind(bytes, entry.is_file);
+    // Code would be a hex dump: nothing to read or look for.
+    if (kind == FILE_VIEW_CODE)
+        return;
+    if (kind == FILE_VIEW_SCREEN) {
+        if (const std::vector<uint8_t>* kept = kept_thumbnail(thumbnails, entry.hash)) {
+            entry.thumbnail = *kept;
+            return;
+        }
+    }
+    const FileView view = view_entry_bytes(bytes, entry.is_file, false);
     if (view.kind == FILE_VIEW_SCREEN) {
         entry.thumbnail = indexed_png_file(view.pixels, SCREEN_WIDTH, SCREEN_HEIGHT);
+        keep_thumbnail(thumbnails, entry.hash, entry.thumbnail);
         return;
     }
-    if (view.kind == FILE_VIEW_CODE)
-        return;  // a hex dump: nothing to read or look for
     for (const SpectrumText& line : view.lines) {
         const std::string text = readable_text(line);
         if (entry.listing.size() < size_t(INDEX_LISTING_LINES))
@@ -47,12 +73,14 @@ void add_view(const CartridgeImage& image, const Catalogue& catalogue, int k, In
 }
 
 void index_entry(const CartridgeImage& image, const Catalogue& catalogue, int k, DamageReasons& reasons,
-                 IndexEntry& entry)
+                 ThumbnailCache& thumbnails, IndexEntry& entry)
 {
     char utf8[NAME_UTF8_BUFFER];
     entry = {};
     entry.index = k + 1;
-    entry.name = format_spectrum_name_utf8(entry_name(image, catalogue, k), utf8);
+    const uint8_t* name = entry_name(image, catalogue, k);
+    entry.name = format_spectrum_name_utf8(name, utf8);
+    std::copy(name, name + SPECTRUM_NAME_LENGTH, entry.raw_name);
     entry.is_file = file_kind_is_file(image, catalogue, k);
     entry.damaged = damaged(image, catalogue, k);
     if (entry.damaged) {
@@ -77,13 +105,13 @@ void index_entry(const CartridgeImage& image, const Catalogue& catalogue, int k,
     EntryBytes bytes;
     read_entry_bytes(image, catalogue, k, bytes);
     entry.hash = content_hash(bytes.bytes.data(), bytes.bytes.size());
-    add_view(image, catalogue, k, entry);
+    add_view(bytes, thumbnails, entry);
 }
 
 }  // namespace
 
 void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, DamageReasons& reasons,
-                     IndexCartridge& out)
+                     ThumbnailCache& thumbnails, IndexCartridge& out)
 {
     char utf8[NAME_UTF8_BUFFER];
     out.summary = summarise_cartridge(image, catalogue);
@@ -96,27 +124,7 @@ void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, Da
     out.hash = content_hash(image.storage, size_t(write_protect_offset(image)) + 1);
     out.entries.resize(size_t(catalogue.file_count));
     for (int k = 0; k < catalogue.file_count; ++k)
-        index_entry(image, catalogue, k, reasons, out.entries[size_t(k)]);
-}
-
-std::vector<std::vector<int>> find_duplicates(const std::vector<ContentHash>& hashes)
-{
-    std::vector<int> order(hashes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    // Equal hashes side by side, each run in the order given.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return hashes[size_t(a)] < hashes[size_t(b)]; });
-    std::vector<std::vector<int>> groups;
-    for (size_t i = 0; i < order.size();) {
-        size_t end = i + 1;
-        while (end < order.size() && hashes[size_t(order[end])] == hashes[size_t(order[i])])
-            ++end;
-        if (end - i > 1)
-            groups.emplace_back(order.begin() + long(i), order.begin() + long(end));
-        i = end;
-    }
-    std::sort(groups.begin(), groups.end(), [](const std::vector<int>& a, const std::vector<int>& b) { return a[0] < b[0]; });
-    return groups;
+        index_entry(image, catalogue, k, reasons, thumbnails, out.entries[size_t(k)]);
 }
 
 void count_cartridge(const IndexCartridge& cartridge, CollectionTotals& totals)

@@ -3,6 +3,7 @@
 // and cartridge for the duplicates and the totals, and the duplicates found
 // among them by content hash. Platform-free.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "image/cartridge_summary.h"
 #include "image/catalogue.h"
 #include "image/damage.h"
+#include "image/cartridge_image.h"
 
 // The first lines of a listing or stream the page shows, and how much of an
 // entry's text the search box looks through.
@@ -20,6 +22,7 @@ constexpr size_t INDEX_SEARCH_TEXT_MAX = 8192;
 struct IndexEntry {
     int index;  // 1-based, as list shows it
     std::string name;  // readable UTF-8
+    uint8_t raw_name[SPECTRUM_NAME_LENGTH];  // as stored, for the duplicates' small records
     bool is_file;
     bool damaged;
     std::string damage;  // its reasons joined by "; "; empty when sound
@@ -54,24 +57,54 @@ struct IndexCartridge {
     std::vector<IndexEntry> entries;
 };
 
+// The thumbnails made last, by the content hash of their screen file: a
+// collection holds the same screen on many cartridges, and a PNG costs more
+// than all the rest of an entry. A fixed number, so memory stays flat.
+constexpr int THUMBNAILS_KEPT = 64;
+struct ThumbnailCache {
+    ContentHash hashes[THUMBNAILS_KEPT];
+    std::vector<uint8_t> files[THUMBNAILS_KEPT];
+    int count;
+    int next;  // the slot the next new thumbnail takes, round and round
+};
+
 // `out`'s facts but its path, archive and member from the image and the
 // catalogue built for it; `reasons` is room to find an entry's damage in.
 void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, DamageReasons& reasons,
-                     IndexCartridge& out);
+                     ThumbnailCache& thumbnails, IndexCartridge& out);
 
 // What is kept of every file indexed once its cartridge is passed: enough to
-// name it among the duplicates.
+// name it among the duplicates, in some 50 bytes.
 struct FileRecord {
     ContentHash hash;
-    int cartridge;  // its number in the collection, 0 first
-    int index;      // 1-based catalogue index
+    int32_t cartridge;  // its number in the collection, 0 first
     int32_t size;
-    std::string name;
+    uint16_t index;     // 1-based catalogue index
+    uint8_t name[SPECTRUM_NAME_LENGTH];
 };
 
-// The indices of `hashes` that share a hash with another, each group in
-// order and the groups in the order of their first member.
-std::vector<std::vector<int>> find_duplicates(const std::vector<ContentHash>& hashes);
+// The numbers below `count` whose hash_at(i) (a ContentHash) another shares,
+// each group in order and the groups in the order of their first member.
+template <typename HashAt>
+std::vector<std::vector<int>> find_duplicates(int count, HashAt hash_at)
+{
+    std::vector<int> order(size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i)
+        order[size_t(i)] = i;
+    // Equal hashes side by side, each run in the order given.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return hash_at(a) < hash_at(b); });
+    std::vector<std::vector<int>> groups;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && hash_at(order[end]) == hash_at(order[i]))
+            ++end;
+        if (end - i > 1)
+            groups.emplace_back(order.begin() + long(i), order.begin() + long(end));
+        i = end;
+    }
+    std::sort(groups.begin(), groups.end(), [](const std::vector<int>& a, const std::vector<int>& b) { return a[0] < b[0]; });
+    return groups;
+}
 
 // The collection's figures for the summary.
 struct CollectionTotals {

@@ -4,6 +4,7 @@
 // entries stay folded in <details> until opened or found.
 #include "export/collection_page.h"
 #include "text/ascii_case.h"
+#include "text/utf8_name.h"
 
 namespace {
 
@@ -170,16 +171,18 @@ std::string html_escaped(const std::string& text)
 std::string base64_text(const std::vector<uint8_t>& bytes)
 {
     static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* to = &out[0];
+    for (size_t i = 0; i < bytes.size(); i += 3, to += 4) {
         const size_t left = bytes.size() - i;
         const uint32_t group = uint32_t(bytes[i]) << 16 | (left > 1 ? uint32_t(bytes[i + 1]) << 8 : 0) |
                                (left > 2 ? uint32_t(bytes[i + 2]) : 0);
-        out += DIGITS[group >> 18 & 63];
-        out += DIGITS[group >> 12 & 63];
-        out += left > 1 ? DIGITS[group >> 6 & 63] : '=';
-        out += left > 2 ? DIGITS[group & 63] : '=';
+        to[0] = DIGITS[group >> 18 & 63];
+        to[1] = DIGITS[group >> 12 & 63];
+        if (left > 1)
+            to[2] = DIGITS[group >> 6 & 63];
+        if (left > 2)
+            to[3] = DIGITS[group & 63];
     }
     return out;
 }
@@ -263,8 +266,9 @@ std::string page_unreadable(const IndexCartridge& c, const std::string& error)
     return body + "</tr>\n</tbody>\n";
 }
 
-std::string page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
-                     const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups)
+void put_page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
+                  const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups,
+                  PageSink sink)
 {
     std::string page = "</table>\n<section aria-labelledby=\"duplicates-heading\">\n"
                        "<h2 id=\"duplicates-heading\">Duplicates</h2>\n<h3>Files found more than once</h3>\n";
@@ -277,12 +281,18 @@ std::string page_end(const std::vector<FileRecord>& files, const std::vector<std
             const FileRecord& first = files[size_t(group[0])];
             page += "<tr><td class=\"n\">" + std::to_string(first.size) + "</td><td><code>" +
                     content_hash_hex(first.hash).substr(0, 16) + "</code></td><td><ul>";
-            for (int i : group) {
-                const FileRecord& f = files[size_t(i)];
+            for (size_t k = 0; k < group.size() && k < size_t(DUPLICATE_PLACES_SHOWN); ++k) {
+                const FileRecord& f = files[size_t(group[k])];
+                char utf8[NAME_UTF8_BUFFER];
                 page += "<li>" + html_escaped(paths[size_t(f.cartridge)]) + " #" + std::to_string(f.index) +
-                        " <span class=\"name\">\"" + html_escaped(f.name) + "\"</span></li>";
+                        " <span class=\"name\">\"" + html_escaped(format_spectrum_name_utf8(f.name, utf8)) +
+                        "\"</span></li>";
             }
+            if (group.size() > size_t(DUPLICATE_PLACES_SHOWN))
+                page += "<li>and " + std::to_string(group.size() - size_t(DUPLICATE_PLACES_SHOWN)) + " more</li>";
             page += "</ul></td></tr>\n";
+            sink.put(sink.context, page);
+            page.clear();
         }
         page += "</tbody>\n</table>\n";
     }
@@ -296,10 +306,12 @@ std::string page_end(const std::vector<FileRecord>& files, const std::vector<std
             for (size_t k = 0; k < group.size(); ++k)
                 page += (k ? ", " : "") + html_escaped(paths[size_t(group[k])]);
             page += "</li>\n";
+            sink.put(sink.context, page);
+            page.clear();
         }
         page += "</ul>\n";
     }
     page += "</section>\n</main>\n<script>";
     page += SCRIPT;
-    return page + "</script>\n</body>\n</html>\n";
+    sink.put(sink.context, page + "</script>\n</body>\n</html>\n");
 }

@@ -18,8 +18,18 @@ std::string page_start(const CollectionTotals& totals);
 std::string page_cartridge(const IndexCartridge& cartridge);
 // The table body of a file that could not be read; `cartridge` holds its path only.
 std::string page_unreadable(const IndexCartridge& cartridge, const std::string& error);
+// Where the page's end goes, piece by piece: it may be long.
+struct PageSink {
+    void (*put)(void* context, const std::string& text);
+    void* context;
+};
+
+// A group of copies names this many places at most, then how many more there are.
+constexpr int DUPLICATE_PLACES_SHOWN = 20;
+
 // The end of the table, the duplicates and the script. `files` and `paths`
 // name what `file_groups` and `cartridge_groups` hold (find_duplicates of
 // their hashes).
-std::string page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
-                     const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups);
+void put_page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
+                  const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups,
+                  PageSink sink);

@@ -2,6 +2,7 @@
 // IDAT of filter-0 rows, IEND, each chunk with zlib's CRC-32. No packaged
 // PNG library builds for MinGW on Debian; zlib does, for the archives too.
 #include <zlib.h>
+#include <utility>
 #include "view/png_file.h"
 
 namespace {
@@ -28,19 +29,26 @@ std::vector<uint8_t> indexed_png_file(const std::vector<uint32_t>& pixels, int w
 {
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return {};
-    // A screen's colours are few: a short list searched from the last one found beats a map.
+    // A screen's colours are few, and a run of pixels mostly takes turns between
+    // two (a cell's ink and paper): the last two found are tried before the list.
     std::vector<uint32_t> palette;
     std::vector<uint8_t> index(pixels.size());
-    size_t last = 0;
+    size_t last = 0, before = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        if (last >= palette.size() || palette[last] != pixels[i]) {
+        const uint32_t colour = pixels[i];
+        if (last < palette.size() && palette[last] == colour) {
+            index[i] = uint8_t(last);
+            continue;
+        }
+        std::swap(last, before);
+        if (last >= palette.size() || palette[last] != colour) {
             last = 0;
-            while (last < palette.size() && palette[last] != pixels[i])
+            while (last < palette.size() && palette[last] != colour)
                 ++last;
             if (last == palette.size()) {
                 if (palette.size() == PNG_PALETTE_MAX)
                     return {};
-                palette.push_back(pixels[i]);
+                palette.push_back(colour);
             }
         }
         index[i] = uint8_t(last);
@@ -60,7 +68,7 @@ std::vector<uint8_t> indexed_png_file(const std::vector<uint32_t>& pixels, int w
     }
     uLongf packed_size = compressBound(uLong(rows.size()));
     std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, rows.data(), uLong(rows.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packed_size, rows.data(), uLong(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         return {};
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
