@@ -18,12 +18,13 @@ namespace {
 
 constexpr const char* DEFAULT_PAGE = "index.html";
 
-// A file being written, and whether it still is: after a failed write (its
-// line given, its temporary gone) nothing more goes to it.
+// A file being written, or standard output for "-", and whether it still
+// is: after a failed write (its line given, its temporary gone) nothing more goes to it.
 struct Output {
     SafeFile file;
     std::string path;
     bool open;
+    bool to_stdout;
 };
 
 // The index's own records, static like the CliState: the safe files are large.
@@ -38,6 +39,7 @@ struct IndexWork {
     std::vector<ContentHash> cartridge_hashes;
     std::vector<std::string> paths;  // of the cartridges indexed, by number
     CollectionTotals totals;
+    std::string page_path;  // "-" for standard output
     int json_rows;
     int csv_rows;
     bool write_failed;
@@ -47,7 +49,8 @@ IndexWork work;
 bool open_output(Output& out, const std::string& path)
 {
     out.path = path;
-    out.open = begin_output(out.file, path.c_str(), SAFE_REPLACE_ENTRY);
+    out.to_stdout = path == "-";
+    out.open = out.to_stdout || begin_output(out.file, path.c_str(), SAFE_REPLACE_ENTRY);
     work.write_failed |= !out.open;
     return out.open;
 }
@@ -56,6 +59,10 @@ void put(Output& out, const std::string& text)
 {
     if (!out.open)
         return;
+    if (out.to_stdout) {
+        put_text(stdout, text.data(), text.size());
+        return;
+    }
     out.open = write_output(out.file, out.path.c_str(), text.data(), int(text.size()));
     work.write_failed |= !out.open;
 }
@@ -65,7 +72,8 @@ void commit(Output& out, bool replace)
     if (!out.open)
         return;
     out.open = false;
-    work.write_failed |= !commit_output(out.file, out.path.c_str(), replace);
+    if (!out.to_stdout)
+        work.write_failed |= !commit_output(out.file, out.path.c_str(), replace);
 }
 
 nlohmann::ordered_json row_json(const IndexRow& row)
@@ -193,7 +201,7 @@ void finish_page(bool replace)
     work.totals.identical_cartridge_groups = int(cartridge_groups.size());
     if (!work.spool.open)
         return;
-    if (!open_output(work.page, work.spool.path)) {
+    if (!open_output(work.page, work.page_path)) {
         abandon_safe_file(work.spool.file);
         return;
     }
@@ -241,10 +249,19 @@ int run_index(CliState& state, const IndexOptions& options)
     std::string page = options.page;
     if (page.empty() && options.json.empty() && options.csv.empty())
         page = DEFAULT_PAGE;
-    for (const std::string* path : {static_cast<const std::string*>(&page), &options.json, &options.csv})
-        if (!path->empty() && !output_free(path->c_str(), options.force))
+    int to_stdout = 0;
+    for (const std::string* path : {static_cast<const std::string*>(&page), &options.json, &options.csv}) {
+        to_stdout += *path == "-";
+        if (!path->empty() && *path != "-" && !output_free(path->c_str(), options.force))
             return EXIT_TROUBLE;
-    if ((!page.empty() && !open_output(work.spool, page)) ||
+    }
+    if (to_stdout > 1) {
+        put_text(stderr, "-: only one of the page, --json and --csv can go to standard output\n");
+        return EXIT_TROUBLE;
+    }
+    work.page_path = page;
+    // The body waits beside the page, or in the current folder for a page on standard output.
+    if ((!page.empty() && !open_output(work.spool, page == "-" ? DEFAULT_PAGE : page)) ||
         (!options.json.empty() && !open_output(work.json, options.json)) ||
         (!options.csv.empty() && !open_output(work.csv, options.csv))) {
         for (Output* out : {&work.spool, &work.json, &work.csv})
@@ -280,14 +297,16 @@ int run_index(CliState& state, const IndexOptions& options)
     commit(work.json, options.force);
     commit(work.csv, options.force);
     const CollectionTotals& t = work.totals;
+    // The counts go to standard error when an output took standard output.
+    FILE* report = to_stdout ? stderr : stdout;
     if (!work.write_failed) {
         if (!page.empty())
-            print_text(stdout, "%s: %d cartridges, %d sound, %d damaged, %d not read\n", page.c_str(), t.cartridges,
+            print_text(report, "%s: %d cartridges, %d sound, %d damaged, %d not read\n", page.c_str(), t.cartridges,
                        t.sound, t.damaged, t.unreadable);
         if (!options.json.empty())
-            print_text(stdout, "%s: %d rows\n", options.json.c_str(), work.json_rows);
+            print_text(report, "%s: %d rows\n", options.json.c_str(), work.json_rows);
         if (!options.csv.empty())
-            print_text(stdout, "%s: %d rows\n", options.csv.c_str(), work.csv_rows);
+            print_text(report, "%s: %d rows\n", options.csv.c_str(), work.csv_rows);
     }
     if (work.write_failed || t.cartridges == 0)
         return EXIT_TROUBLE;

@@ -101,6 +101,9 @@ TEST(IndexCommand, RowsHoldWhatListSaysAndTheCsvTheSameAsTheJson)
     EXPECT_EQ(at, rows.size());
 
     const std::vector<uint8_t> csv_bytes = read_whole_file(folder / "rows.csv");
+    const CliRun to_stdout = run_cli({"index", "coll", "--csv", "-"}, folder.path);
+    EXPECT_EQ(to_stdout.out, std::string(csv_bytes.begin(), csv_bytes.end()));
+    EXPECT_EQ(to_stdout.err, "-: " + std::to_string(rows.size()) + " rows\n");
     const std::vector<std::vector<std::string>> csv = csv_records(std::string(csv_bytes.begin(), csv_bytes.end()));
     ASSERT_EQ(csv.size(), rows.size() + 1);
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -221,6 +224,7 @@ TEST(IndexCommand, ExitStatusesAndOutputsWrittenWholeOrNotAtAll)
         {{"index", "healthy.mdr", "broken.mdr", "-o", "x.html"}, 1},
         {{"index", "healthy.mdr", "-o", "no/such/folder/x.html"}, 2},
         {{"index", "healthy.mdr", "--csv", "healthy.mdr"}, 2},    // refused before anything is read
+        {{"index", "healthy.mdr", "--csv", "-", "--json", "-"}, 2},  // one output at most on stdout
     };
     for (const auto& k : cases) {
         const CliRun run = run_cli(k.arguments, folder.path);
