@@ -1,7 +1,8 @@
 // The page's markup, style and script. Sorting and the search box work on
 // the tables' own cells and data attributes, through one listener each on
-// the heading and the box, so that 1,000 cartridges cost no handler per row;
-// entries stay folded in <details> until opened or found.
+// the heading and the box, so that 1,000 cartridges cost no handler per row.
+// A cartridge's entries wait in a <template> inside its <details>, inert (no
+// elements, no pictures decoded) until it is opened, found or printed.
 #include "export/collection_page.h"
 #include "text/ascii_case.h"
 #include "text/utf8_name.h"
@@ -49,8 +50,9 @@ code{font-family:ui-monospace,monospace}
 constexpr const char SCRIPT[] = R"(
 (function(){
 var table=document.getElementById('carts'),box=document.getElementById('search'),shown=document.getElementById('shown');
-var carts=Array.prototype.slice.call(table.tBodies);
-function key(body,col){var cell=body.rows[0].cells[col];return cell.getAttribute('data-v');}
+var carts=Array.prototype.slice.call(table.tBodies),text='',pending=0;
+var OPEN_MAX=40;
+function key(body,col){return body.rows[0].cells[col].getAttribute('data-v');}
 table.tHead.addEventListener('click',function(event){
  var button=event.target.closest('button');if(!button)return;
  var th=button.parentNode,col=th.cellIndex,numeric=th.classList.contains('n');
@@ -63,20 +65,31 @@ table.tHead.addEventListener('click',function(event){
  carts=keyed.map(function(x){fragment.appendChild(x.body);return x.body;});
  table.appendChild(fragment);
 });
-var pending=0;
+function contains(element,name){return !text||(element.getAttribute(name)||'').indexOf(text)>=0;}
+function filterRows(body){
+ var self=contains(body,'data-s'),rows=body.querySelectorAll('tr[data-s]');
+ for(var i=0;i<rows.length;i++)rows[i].hidden=!(self||contains(rows[i],'data-s'));
+}
+function fill(details){
+ var template=details.querySelector('template');
+ if(template){template.replaceWith(template.content);filterRows(details.closest('tbody'));}
+}
+document.addEventListener('toggle',function(event){if(event.target.tagName==='DETAILS'&&event.target.open)fill(event.target);},true);
 box.addEventListener('input',function(){if(!pending)pending=requestAnimationFrame(filter);});
 function filter(){
- pending=0;var text=box.value.toLowerCase(),count=0;
+ pending=0;text=box.value.toLowerCase();
+ var count=0,found=[];
  carts.forEach(function(body){
-  var self=!text||body.getAttribute('data-s').indexOf(text)>=0,any=false;
-  var rows=body.querySelectorAll('tr[data-s]');
-  for(var i=0;i<rows.length;i++){var match=self||rows[i].getAttribute('data-s').indexOf(text)>=0;rows[i].hidden=!match;any=any||match;}
-  body.hidden=!(self||any);if(!body.hidden)count++;
-  var details=body.querySelector('details');if(details&&text&&!self&&any)details.open=true;
+  var self=contains(body,'data-s'),inEntries=!self&&contains(body,'data-e');
+  body.hidden=!(self||inEntries);
+  if(!body.hidden)count++;
+  if(inEntries)found.push(body);
+  filterRows(body);
  });
+ if(found.length<=OPEN_MAX)found.forEach(function(body){var d=body.querySelector('details');if(d){d.open=true;fill(d);}});
  shown.textContent=text?count+' of '+carts.length+' cartridges match':'';
 }
-window.addEventListener('beforeprint',function(){Array.prototype.forEach.call(document.querySelectorAll('details'),function(d){d.open=true;});});
+window.addEventListener('beforeprint',function(){Array.prototype.forEach.call(document.querySelectorAll('details'),function(d){d.open=true;fill(d);});});
 })();
 )";
 
@@ -231,7 +244,13 @@ std::string page_start(const CollectionTotals& t)
 
 std::string page_cartridge(const IndexCartridge& c)
 {
-    std::string body = "<tbody data-s=\"" + html_escaped(lowered(c.path + "\n" + c.label)) + "\">\n<tr>";
+    // The entries' names and texts on the cartridge too, for the search box to
+    // find them while their rows are not yet made.
+    std::string entries_text;
+    for (const IndexEntry& e : c.entries)
+        entries_text += lowered(e.name) + "\n" + e.text + "\n";
+    std::string body = "<tbody data-s=\"" + html_escaped(lowered(c.path + "\n" + c.label)) + "\" data-e=\"" +
+                       html_escaped(entries_text) + "\">\n<tr>";
     body += path_cell(c.path);
     body += "<td data-v=\"" + html_escaped(c.label) + "\"><span class=\"name\">" + html_escaped(c.label) +
             "</span></td>";
@@ -246,13 +265,13 @@ std::string page_cartridge(const IndexCartridge& c)
     }
     body += "<details><summary>" + std::to_string(c.entries.size()) +
             (c.entries.size() == 1 ? " entry" : " entries") + "<span class=\"visually-hidden\"> of " +
-            html_escaped(c.path) + "</span></summary>\n<table>\n<caption>Entries of " + html_escaped(c.path) +
+            html_escaped(c.path) + "</span></summary><template>\n<table>\n<caption>Entries of " + html_escaped(c.path) +
             "</caption>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Name</th><th scope=\"col\">Kind</th>"
             "<th scope=\"col\">Size</th><th scope=\"col\">FileHeader</th><th scope=\"col\">Damage</th>"
             "<th scope=\"col\">Contents</th></tr></thead>\n<tbody>\n";
     for (const IndexEntry& e : c.entries)
         body += entry_row_html(e);
-    return body + "</tbody>\n</table>\n</details></td></tr>\n</tbody>\n";
+    return body + "</tbody>\n</table>\n</template></details></td></tr>\n</tbody>\n";
 }
 
 std::string page_unreadable(const IndexCartridge& c, const std::string& error)

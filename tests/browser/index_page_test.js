@@ -58,6 +58,12 @@ async function main() {
     tab.on('pageerror', (error) => errors.push(String(error)));
     await tab.goto(pageUrl, { waitUntil: 'load' });
     check(outside.length === 0, `requests outside the file: ${outside.join(', ')}`);
+    check(await tab.$$eval('#carts tr[data-s]', (rows) => rows.length) === 0,
+      'entries are made only when their cartridge is opened');
+    // Every cartridge opened, as a person would, by a click on its summary.
+    for (const summary of await tab.$$('#carts summary'))
+      await summary.click();
+    await new Promise((resolve) => setTimeout(resolve, 300));
 
     // The cartridges' table and each one's entries, as the page holds them.
     const shown = await tab.$$eval('#carts > tbody', (bodies) => bodies.map((body) => {
@@ -113,7 +119,7 @@ async function main() {
       await new Promise((resolve) => setTimeout(resolve, 200));
       const state = await tab.$$eval('#carts > tbody', (bodies, text) => bodies.map((body) => ({
         hidden: body.hidden,
-        self: body.getAttribute('data-s').includes(text),
+        self: body.getAttribute('data-s').includes(text) || body.rows[0].cells[0].textContent.toLowerCase().includes(text),
         rows: Array.from(body.querySelectorAll('tr[data-s]')).map((r) => ({
           hidden: r.hidden, match: r.getAttribute('data-s').includes(text) })),
       })), wanted);
@@ -122,6 +128,7 @@ async function main() {
       for (const s of state) {
         const anyRow = s.rows.some((r) => r.match);
         check(s.hidden === !(s.self || anyRow), `"${wanted}": a cartridge shown or hidden wrongly`);
+        check(s.rows.length > 0 || s.hidden || s.self, `"${wanted}": a cartridge found by its entries shows none`);
         if (!s.hidden && !s.self)
           check(s.rows.every((r) => r.hidden === !r.match), `"${wanted}": an entry row shown or hidden wrongly`);
       }
@@ -175,6 +182,7 @@ async function main() {
         if (body.rows[0].cells[0].textContent.endsWith('healthy.mdr'))
           body.querySelector('details').open = true;
     });
+    await new Promise((resolve) => setTimeout(resolve, 300));
     await tab.screenshot({ path: path.join(output, 'index_page.png'), fullPage: false });
   } finally {
     await browser.close();
