@@ -12,20 +12,8 @@ runs=${2:-7}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
-# 1,000 images of 254 sectors from full.mdr and crowded.mdr, each a little
-# different: one byte changed somewhere (some land in data, spoiling a
-# checksum), every seventh write-protected.
-python3 - "$root/samples" "$folder" <<'PY'
-import sys
-samples, folder = sys.argv[1], sys.argv[2]
-bases = [open(f"{samples}/{name}.mdr", "rb").read() for name in ("full", "crowded")]
-for i in range(1000):
-    image = bytearray(bases[i % 2])
-    image[(i * 7919) % (len(image) - 1)] ^= 1 + i % 255
-    image[-1] = 1 if i % 7 == 0 else 0
-    with open(f"{folder}/c{i:04}.mdr", "wb") as f:
-        f.write(image)
-PY
+# 1,000 images of 254 sectors from full.mdr and crowded.mdr, each a little different.
+python3 "$root/bench/make_collection.py" "$root/samples" "$folder" 1000
 
 files=("$folder"/*.mdr)
 cat "${files[@]}" >/dev/null  # warm the cache

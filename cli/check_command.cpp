@@ -12,6 +12,7 @@
 #include "io/console.h"
 #include "text/damage_text.h"
 #include "text/utf8_name.h"
+#include "text/verdict_text.h"
 
 namespace {
 
@@ -70,12 +71,8 @@ void print_damaged_entry(CliState& state, const char* path, int entry)
 
 void print_summary(const CliState& state, const char* path, const CartridgeSummary& s)
 {
-    print_text(stdout, "%s: %s: %s%d of %d sectors bad, %d of %d entries damaged", path,
-               cartridge_sound(s) ? "sound" : "damaged", s.named ? "" : "no valid header, ", s.sectors_bad,
-               state.image.sector_count, s.damaged_entries, state.catalogue.file_count);
-    put_format_marks(stdout, s.format_marks);
-    put_repeated_numbers(stdout, s.repeated_numbers);
-    put_text(stdout, "\n");
+    print_text(stdout, "%s: %s\n", path,
+               cartridge_verdict_text(s, state.image.sector_count, state.catalogue.file_count).c_str());
 }
 
 nlohmann::ordered_json or_null(bool present, int value)

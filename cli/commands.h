@@ -59,6 +59,14 @@ struct FindOptions {
     bool json;
 };
 
+struct IndexOptions {
+    std::vector<std::string> paths;
+    std::string page;  // -o; empty for index.html, or for none when only --json or --csv is given
+    std::string json;
+    std::string csv;
+    bool force;  // replace existing outputs
+};
+
 struct DiffOptions {
     std::string first;
     std::string second;
@@ -128,6 +136,7 @@ CLI::App* add_list_options(CLI::App& app, ListOptions& options);
 CLI::App* add_check_options(CLI::App& app, CheckOptions& options);
 CLI::App* add_diff_options(CLI::App& app, DiffOptions& options);
 CLI::App* add_find_options(CLI::App& app, FindOptions& options);
+CLI::App* add_index_options(CLI::App& app, IndexOptions& options);
 CLI::App* add_export_options(CLI::App& app, ExportOptions& options);
 CLI::App* add_show_options(CLI::App& app, ShowOptions& options);
 CLI::App* add_new_options(CLI::App& app, NewOptions& options);
@@ -144,6 +153,7 @@ int run_list(CliState& state, const ListOptions& options);
 int run_check(CliState& state, const CheckOptions& options);
 int run_diff(CliState& state, const DiffOptions& options);
 int run_find(CliState& state, const FindOptions& options);
+int run_index(CliState& state, const IndexOptions& options);
 int run_export(CliState& state, const ExportOptions& options);
 int run_show(CliState& state, const ShowOptions& options);
 int run_new(CliState& state, const NewOptions& options);

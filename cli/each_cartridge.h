@@ -13,9 +13,10 @@
 // which returns an exit status. With `json` the output is one array: visit
 // puts one element in it, and a file that does not load, or a pattern that
 // names none, gets its error element. Returns the highest status,
-// EXIT_TROUBLE when some file did not load.
-template <typename Visit>
-int each_cartridge(CliState& state, const std::vector<std::string>& arguments, bool json, Visit visit)
+// EXIT_TROUBLE when some file did not load. `failed(path, reason)` hears of
+// every file and argument that did not, after its line on stderr.
+template <typename Visit, typename Failed>
+int each_cartridge(CliState& state, const std::vector<std::string>& arguments, bool json, Visit visit, Failed failed)
 {
     int status = EXIT_FINE;
     JsonArray array = {true};
@@ -26,6 +27,7 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
         char error[INPUT_ERROR_BUFFER];
         if (!named_files(argument, files, error)) {
             status = EXIT_TROUBLE;
+            failed(argument.c_str(), error);
             if (json)
                 put_json_element(array, json_file_error(argument.c_str(), error));
             continue;
@@ -36,8 +38,11 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
                 int result = EXIT_TROUBLE;
                 if (read_source_for_command(state, source, error))
                     result = visit(path, array);
-                else if (json)
-                    put_json_element(array, json_file_error(path, error));
+                else {
+                    failed(path, error);
+                    if (json)
+                        put_json_element(array, json_file_error(path, error));
+                }
                 if (result > status)
                     status = result;
             }
@@ -46,4 +51,10 @@ int each_cartridge(CliState& state, const std::vector<std::string>& arguments, b
     if (json)
         end_json_array(array);
     return status;
+}
+
+template <typename Visit>
+int each_cartridge(CliState& state, const std::vector<std::string>& arguments, bool json, Visit visit)
+{
+    return each_cartridge(state, arguments, json, visit, [](const char*, const char*) {});
 }

@@ -3,6 +3,7 @@
 #include "image/catalogue_entry.h"
 #include "image/damage.h"
 #include "io/console.h"
+#include "text/verdict_text.h"
 #include "text/damage_text.h"
 
 const char* quoted_name(const uint8_t* name, char (&text)[QUOTED_NAME_BUFFER])
@@ -42,14 +43,6 @@ void put_damage_reasons(FILE* out, CliState& state, int entry)
     }
 }
 
-void put_format_marks(FILE* out, int marks)
-{
-    if (marks > 0)
-        print_text(out, ", %d FORMAT mark%s", marks, marks == 1 ? "" : "s");
-}
+void put_format_marks(FILE* out, int marks) { put_text(out, format_marks_text(marks).c_str()); }
 
-void put_repeated_numbers(FILE* out, int repeated)
-{
-    if (repeated > 0)
-        print_text(out, ", %d sector number%s repeated", repeated, repeated == 1 ? "" : "s");
-}
+void put_repeated_numbers(FILE* out, int repeated) { put_text(out, repeated_numbers_text(repeated).c_str()); }

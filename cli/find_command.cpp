@@ -2,12 +2,12 @@
 // name matches a pattern, or whose listing or stream text holds it.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include "cli/collection_files.h"
 #include "cli/each_cartridge.h"
 #include "cli/commands.h"
 #include "cli/entry_output.h"
 #include "cli/json_output.h"
 #include "io/console.h"
-#include "io/folder_walk.h"
 #include "text/ascii_case.h"
 #include "text/utf8_name.h"
 #include "view/file_view.h"
@@ -38,25 +38,6 @@ bool contains(const std::string& text, const std::string& wanted)
             return true;
     }
     return false;
-}
-
-// The files a path gives: a folder's cartridges and archives below it, or the path itself.
-void add_collection_files(const std::string& path, std::vector<std::string>& files)
-{
-    if (!is_folder(path.c_str())) {
-        files.push_back(path);
-        return;
-    }
-    std::vector<std::string> below;
-    std::vector<std::pair<std::string, int>> unreadable;
-    walk_folder(path, below, unreadable);
-    for (const auto& [folder, error] : unreadable) {
-        char reason[ERROR_TEXT_BUFFER];
-        print_text(stderr, "%s: cannot read: %s\n", folder.c_str(), system_error_text(error, reason));
-    }
-    for (const std::string& file : below)
-        if (member_is_cartridge(file) || archive_kind(file.c_str()) != ARCHIVE_NONE)
-            files.push_back(file);
 }
 
 // The first line of the entry's own text holding `wanted`, readable; empty when none does.

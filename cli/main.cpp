@@ -40,6 +40,7 @@ struct VerbOptions {
     ChangeOptions unprotect;
     MergeOptions merge;
     FindOptions find;
+    IndexOptions index;
     DiffOptions diff;
 };
 VerbOptions options;
@@ -112,6 +113,8 @@ constexpr Verb VERBS[] = {
      "loopcart-cli merge -o games.mdr read1.mdr read2.mdr read3.mdr"},
     {"find", [](CLI::App& app) { add_find_options(app, options.find); },
      [] { return run_find(state, options.find); }, "loopcart-cli find 'scr*' collection/"},
+    {"index", [](CLI::App& app) { add_index_options(app, options.index); },
+     [] { return run_index(state, options.index); }, "loopcart-cli index collection/ -o index.html --csv index.csv"},
     {"diff", [](CLI::App& app) { add_diff_options(app, options.diff); },
      [] {
          return name_one_file(options.diff.first) && name_one_file(options.diff.second) ? run_diff(state, options.diff)

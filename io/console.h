@@ -26,6 +26,10 @@ __attribute__((format(printf, 2, 3)))  // the compiler checks the arguments as p
 #endif
 void print_text(FILE* stream, const char* format, ...);
 
+// Whether `stream` (stdout or stderr) is a terminal or console that a person
+// watches, rather than a file or a pipe: progress lines go only there.
+bool stream_is_terminal(FILE* stream);
+
 // How many of the first `length` bytes of `text` end on a whole character:
 // a UTF-8 sequence cut short at the end is left for the next write to finish.
 size_t whole_utf8_length(const char* text, size_t length);

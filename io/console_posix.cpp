@@ -19,3 +19,5 @@ ConsoleArguments prepare_console(int argc, char** argv)
 bool console_takes_utf16(FILE*) { return false; }
 
 void write_utf16_console(FILE* stream, const char* text, size_t length) { std::fwrite(text, 1, length, stream); }
+
+bool stream_is_terminal(FILE* stream) { return isatty(fileno(stream)) != 0; }

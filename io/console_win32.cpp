@@ -74,6 +74,12 @@ ConsoleArguments prepare_console(int argc, char** argv)
     return {count, utf8};
 }
 
+// A console, not NUL: _isatty answers true for the NUL device too.
+bool stream_is_terminal(FILE* stream)
+{
+    return (stream == stdout || stream == stderr) && console_of(stream).handle;
+}
+
 bool console_takes_utf16(FILE* stream)
 {
     return (stream == stdout || stream == stderr) && console_of(stream).handle;

@@ -91,6 +91,41 @@ IoResult read_input_file(const char* path, uint8_t* bytes, uint64_t capacity, ui
     });
 }
 
+IoResult append_temporary(SafeFile& from, SafeFile& to)
+{
+    if (from.handle != -1)
+        close_file(from.handle);
+    from.handle = -1;
+    intptr_t handle;
+    uint64_t size = 0;
+    int error = open_for_reading(from.temporary, handle);
+    if (error == 0) {
+        error = size_of_file(handle, size);
+        // In pieces, so that a spool of any size costs one buffer.
+        static uint8_t piece[1 << 16];
+        for (uint64_t done = 0; error == 0 && done < size;) {
+            const int count = int(size - done < sizeof piece ? size - done : sizeof piece);
+            error = read_bytes(handle, piece, uint64_t(count));
+            if (error == 0) {
+                const IoResult written = write_safe_file(to, piece, count);
+                if (written.status != IO_OK) {
+                    close_file(handle);
+                    abandon_safe_file(from);
+                    return written;
+                }
+            }
+            done += uint64_t(count);
+        }
+        close_file(handle);
+    }
+    abandon_safe_file(from);
+    if (error != 0) {
+        abandon_safe_file(to);
+        return failed_at(IO_AT_READ, error, size);
+    }
+    return {IO_OK, 0, size, 0, IO_AT_READ};
+}
+
 IoResult make_folders(const char* path)
 {
     char above[FILE_PATH_MAX];

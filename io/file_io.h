@@ -72,6 +72,10 @@ IoResult write_safe_file(SafeFile& file, const void* bytes, int count);
 // Flushes the temporary to the disk, closes it and moves it onto the target;
 // without `replace` an existing target is left alone (IO_TARGET_EXISTS).
 IoResult commit_safe_file(SafeFile& file, bool replace);
+// The temporary of `from`, written so far, closed and copied from its start
+// into `to`, then removed either way: a spool for a part of a file that must
+// come after one made last. A failure abandons `to` as write_safe_file does.
+IoResult append_temporary(SafeFile& from, SafeFile& to);
 // Closes and removes the temporary; nothing happens when none is open.
 void abandon_safe_file(SafeFile& file);
 

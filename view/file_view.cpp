@@ -87,13 +87,23 @@ void show_array(FileView& view, const uint8_t* header)
 
 }  // namespace
 
+FileViewKind file_view_kind(const EntryBytes& entry_bytes, bool is_file)
+{
+    const std::vector<uint8_t>& bytes = entry_bytes.bytes;
+    return kind_of(is_file && bytes.size() >= size_t(FILE_HEADER_SIZE) ? bytes.data() : nullptr, is_file);
+}
+
 FileView view_file(const CartridgeImage& image, const Catalogue& catalogue, int entry, bool hex)
 {
-    FileView view = {};
     EntryBytes entry_bytes;
     read_entry_bytes(image, catalogue, entry, entry_bytes);
+    return view_entry_bytes(entry_bytes, file_kind_is_file(image, catalogue, entry), hex);
+}
+
+FileView view_entry_bytes(const EntryBytes& entry_bytes, bool is_file, bool hex)
+{
+    FileView view = {};
     view.stop = entry_bytes.stop;
-    const bool is_file = file_kind_is_file(image, catalogue, entry);
     const std::vector<uint8_t>& bytes = entry_bytes.bytes;
     const uint8_t* header = is_file && bytes.size() >= size_t(FILE_HEADER_SIZE) ? bytes.data() : nullptr;
     view.bytes.assign(bytes.begin() + (header ? FILE_HEADER_SIZE : 0), bytes.end());

@@ -7,6 +7,7 @@
 #include <vector>
 #include "image/cartridge_image.h"
 #include "image/catalogue.h"
+#include "view/entry_bytes.h"
 #include "view/hex_dump.h"
 #include "view/program_view.h"
 #include "view/screen_pixels.h"
@@ -47,3 +48,7 @@ struct FileView {
 // The view of catalogue entry `entry` that fits its kind and file type; with
 // `hex`, a hex dump of any entry. Reads as far as the entry's records go.
 FileView view_file(const CartridgeImage& image, const Catalogue& catalogue, int entry, bool hex);
+// The same from the entry's bytes read before (read_entry_bytes), and whether it is a file or a stream.
+FileView view_entry_bytes(const EntryBytes& entry_bytes, bool is_file, bool hex);
+// The kind of view that view_file gives without `hex`, found without making it.
+FileViewKind file_view_kind(const EntryBytes& entry_bytes, bool is_file);

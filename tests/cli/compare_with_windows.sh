@@ -143,6 +143,8 @@ compare_patterns patterns check --quiet "$samples/*.mdr" "${real_pattern[@]}"
 compare_patterns patterns-greek list "$greek/*.mdr" "s?mple*"
 compare_patterns patterns-add add "s*.mdr" "$scratch/*.tap" --replace -o added.mdr
 compare_patterns patterns-merge merge -o merged.mdr "$greek/h*.mdr" "$greek/?ealthy.mdr"
+compare index index "$samples" "${real_cartridges[@]}" -o page.html --json rows.json --csv rows.csv
+compare index-here index . --csv -
 compare show-screen show "$unusual.mdr" screen
 compare show-hex show "$samples/healthy.mdr" '#2' --hex --escapes
 compare show-json show "$samples/full.mdr" picture --json

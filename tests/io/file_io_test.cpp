@@ -238,6 +238,39 @@ TEST(SafeFile, commit_replaces_only_when_told_and_leaves_nothing_else)
     }
 }
 
+// A spool: bytes written to one temporary, then copied after others into a
+// second file, larger than one piece of the copy, and gone either way.
+TEST(SafeFile, a_temporary_appended_to_another_file_keeps_its_bytes_and_goes)
+{
+    Scratch scratch;
+    const std::string target = scratch / "page.html";
+    static SafeFile spool;
+    const std::vector<uint8_t> body = counting_bytes(200000);
+    ASSERT_EQ(begin_safe_file(spool, target.c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(spool, body.data(), int(body.size())).status, IO_OK);
+    ASSERT_EQ(begin_safe_file(safe, target.c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(safe, "head", 4).status, IO_OK);
+    const IoResult appended = append_temporary(spool, safe);
+    EXPECT_EQ(appended.status, IO_OK);
+    EXPECT_EQ(appended.file_size, body.size());
+    ASSERT_EQ(write_safe_file(safe, "tail", 4).status, IO_OK);
+    ASSERT_EQ(commit_safe_file(safe, false).status, IO_OK);
+    std::vector<uint8_t> expected = {'h', 'e', 'a', 'd'};
+    expected.insert(expected.end(), body.begin(), body.end());
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    EXPECT_EQ(read_file(target), expected);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"page.html"});
+
+    // Into a file no longer open: both temporaries go, the target stays as it was.
+    ASSERT_EQ(begin_safe_file(spool, target.c_str()).status, IO_OK);
+    ASSERT_EQ(write_safe_file(spool, body.data(), 10).status, IO_OK);
+    SafeFile closed = {};
+    closed.handle = -1;
+    EXPECT_NE(append_temporary(spool, closed).status, IO_OK);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(read_file(target), expected);
+}
+
 TEST(SafeFile, failures_leave_nothing_behind)
 {
     Scratch scratch;

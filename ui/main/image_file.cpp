@@ -14,7 +14,6 @@
 #include "ui/main/recent_files.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/selection.h"
-#include "ui/main/tape_drop.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/message_boxes.h"
 #include "ui/win32/save_command.h"
@@ -106,16 +105,9 @@ void open_image_path(const char* path)
     build_catalogue(false);
 }
 
-void open_image_file()
+bool ask_path_to_open(std::string& path)
 {
-    std::string path;
-    if (!ask_open_path(path, main_window.main_dialog, OPEN_FILTER))
-        return;
-    const char* chosen = path.c_str();
-    if (is_tape_file_name(chosen))
-        add_opened_tape(chosen);
-    else
-        open_image_path(chosen);
+    return ask_open_path(path, main_window.main_dialog, OPEN_FILTER);
 }
 
 void show_untitled_image()

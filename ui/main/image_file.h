@@ -1,6 +1,7 @@
 // Moving MDR images between disk and memory as the main window's commands:
 // "Open...", a dropped MDR file, "Save..." and saving in place.
 #pragma once
+#include <string>
 
 constexpr const char NOT_MDR_TEXT[] = "Not a MDR file!";
 constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge holds at most 254.";
@@ -10,9 +11,8 @@ constexpr const char TOO_MANY_SECTORS_TEXT[] = "Too many sectors! A cartridge ho
 // rebuilds the catalogue, or shows why it cannot. A file refused before
 // reading leaves the image, catalogue, Selection and image_modified as they were.
 void open_image_path(const char* path);
-// Command 1001 once unsaved changes may go: asks for a file, then open_image_path, or
-// for a tape (.tap, .tzx) what a dropped tape does.
-void open_image_file();
+// The open dialog of command 1001, which offers cartridges and tapes; false when cancelled.
+bool ask_path_to_open(std::string& path);
 // The image just made in cartridge_image shown as a cartridge that has no file yet: the
 // list, the selection and the map's picture start afresh, the path label is empty.
 void show_untitled_image();

@@ -99,6 +99,17 @@ INT_PTR initialise_dialog(HWND dialog)
     return TRUE;
 }
 
+// A "Recent cartridges" item: the cartridge opened, after the unsaved-changes question.
+bool open_recent_file(WPARAM command)
+{
+    std::string path;
+    if (!recent_file_command(command, path))
+        return false;
+    if (!path.empty() && may_discard_changes())
+        open_image_path(path.c_str());
+    return true;
+}
+
 INT_PTR notify(const NMHDR* header)
 {
     switch (header->code) {
@@ -125,7 +136,7 @@ INT_PTR command(WPARAM wparam)
         return FALSE;
     // Wine sends the items of a submenu of the system menu as WM_COMMAND, Windows as
     // WM_SYSCOMMAND: "Recent cartridges" takes either.
-    if (recent_file_command(LOWORD(wparam)))
+    if (open_recent_file(LOWORD(wparam)))
         return TRUE;
     return run_window_command(LOWORD(wparam), FROM_CONTROL) ? TRUE : FALSE;
 }
@@ -210,7 +221,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_DRAWITEM:
         return draw_write_protected(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
     case WM_SYSCOMMAND:
-        return about_command(dialog, wparam) || recent_file_command(wparam);
+        return about_command(dialog, wparam) || open_recent_file(wparam);
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
     case WM_DROPFILES:

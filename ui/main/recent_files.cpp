@@ -4,10 +4,8 @@
 #include "io/file_io.h"
 #include "io/wide_text.h"
 #include "resources/resource_ids.h"
-#include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
 #include "ui/main/recent_files_model.h"
-#include "ui/main/unsaved_changes.h"
 #include "ui/win32/message_boxes.h"
 #include "ui/win32/settings.h"
 
@@ -82,8 +80,9 @@ void note_recent_file(const char* path)
     recent_files_changed();
 }
 
-bool recent_file_command(WPARAM command)
+bool recent_file_command(WPARAM command, std::string& chosen)
 {
+    chosen.clear();
     const UINT id = UINT(command & 0xFFF0);
     if (id < IDM_RECENT_FIRST || id >= IDM_RECENT_FIRST + IDM_RECENT_STEP * RECENT_FILES_MAX)
         return false;
@@ -98,7 +97,6 @@ bool recent_file_command(WPARAM command)
         recent_files_changed();
         return true;
     }
-    if (may_discard_changes())
-        open_image_path(path.c_str());
+    chosen = path;
     return true;
 }

@@ -8,6 +8,6 @@
 void create_recent_menu(HWND dialog);
 // After a cartridge was opened from, or saved to, `path` (UTF-8).
 void note_recent_file(const char* path);
-// A WM_SYSCOMMAND of the menu: the cartridge opened (after the unsaved-changes question),
-// or, when it is no longer there, said so and taken off. False for other commands.
-bool recent_file_command(WPARAM command);
+// A command of the menu: false for any other. `chosen` is the cartridge to open, or empty
+// when it is no longer there, which has been said and taken off.
+bool recent_file_command(WPARAM command, std::string& chosen);

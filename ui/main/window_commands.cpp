@@ -1,11 +1,14 @@
 // The handlers of the main window's commands, one row per id of the command table.
 #include "ui/main/window_commands.h"
+#include <string>
 #include "resources/resource_ids.h"
 #include "ui/main/command_state.h"
 #include "ui/main/entry_commands.h"
 #include "ui/main/export_commands.h"
 #include "ui/main/image_file.h"
+#include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
+#include "ui/main/tape_drop.h"
 #include "ui/main/undo_commands.h"
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/view_commands.h"
@@ -13,10 +16,17 @@
 
 namespace {
 
+// Once unsaved changes may go: a cartridge chosen is opened, a tape (.tap, .tzx) goes the
+// way of a dropped one.
 void open_command()
 {
-    if (may_discard_changes())
-        open_image_file();
+    std::string path;
+    if (!may_discard_changes() || !ask_path_to_open(path))
+        return;
+    if (is_tape_file_name(path.c_str()))
+        add_opened_tape(path.c_str());
+    else
+        open_image_path(path.c_str());
 }
 
 void save_command()
