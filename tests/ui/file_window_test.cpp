@@ -678,6 +678,18 @@ TEST_F(FileWindowTest, a_screen_is_copied_as_a_bitmap)
     }));
 }
 
+TEST_F(FileWindowTest, f1_lists_its_keys)
+{
+    select("demo");
+    EXPECT_TRUE(run_file_window([] { view_selected_file(); }, [&](HWND window) {
+        answer_message_box(IDOK);
+        type_key(GetDlgItem(window, IDC_FILE_TEXT), VK_F1);
+        ASSERT_FALSE(seen_dialogs().empty());
+        EXPECT_EQ(seen_dialogs().back().owner, window);
+        EXPECT_EQ(seen_dialogs().back().text, FILE_WINDOW_KEYS);
+    }));
+}
+
 // Ctrl+F asks for the text and selects the first line holding it; F3 the next, round to the
 // top; a text no line holds is said so.
 TEST_F(FileWindowTest, ctrl_f_finds_a_line_and_f3_the_next)

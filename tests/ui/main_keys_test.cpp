@@ -11,7 +11,9 @@
 #include "tests/ui/data_window_driver.h"
 #include "tests/ui/modal_steps.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/editor/data_window_model.h"
 #include "ui/main/image_file.h"
+#include "ui/main/main_dialog_model.h"
 #include "ui/main/program_state.h"
 
 namespace {
@@ -265,6 +267,30 @@ TEST_F(MainKeysTest, ctrl_z_and_ctrl_y_walk_through_every_change)
     EXPECT_TRUE(title_starred());
     press('Z', {VK_CONTROL});
     EXPECT_FALSE(title_starred()) << "back at what the file holds";
+    expect_script_done();
+}
+
+// F1 in each window: a box owned by that window listing its keys.
+TEST_F(MainKeysTest, f1_lists_the_keys_of_the_window_it_is_pressed_in)
+{
+    answer_message_box(IDOK);
+    press(VK_F1);
+    ASSERT_EQ(seen_dialogs().size(), 1u);
+    EXPECT_EQ(seen_dialogs()[0].owner, main_window.main_dialog);
+    EXPECT_EQ(seen_dialogs()[0].caption, "Keys");
+    EXPECT_EQ(seen_dialogs()[0].text, MAIN_WINDOW_KEYS);
+
+    start_dialog_script();
+    click_sector(4);
+    answer_message_box(IDOK);
+    run_data_window([](HWND window) {
+        SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
+        send_key(VK_F1);
+        pump_messages();
+        ASSERT_EQ(seen_dialogs().size(), 1u);
+        EXPECT_EQ(seen_dialogs()[0].owner, window);
+        EXPECT_EQ(seen_dialogs()[0].text, DATA_WINDOW_KEYS);
+    }, IDCANCEL, START_BY_COMMAND);
     expect_script_done();
 }
 

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "ui/editor/data_window_model.h"
 #include "ui/editor/hex_grid.h"
+#include "ui/win32/keys_help.h"
 #include "ui/win32/safe_write.h"
 #include "ui/win32/save_command.h"
 #include "ui/win32/spectrum_font.h"
@@ -201,6 +202,9 @@ INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return initialise_data_window(dialog);
     case WM_COMMAND:
         return on_command(dialog, wparam);
+    case WM_HELP:
+        show_keys_help(dialog, DATA_WINDOW_KEYS);
+        return TRUE;
     case WM_DRAWITEM:
         draw_grid_row(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
         return TRUE;

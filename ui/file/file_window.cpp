@@ -6,6 +6,7 @@
 #include <vector>
 #include "io/wide_text.h"
 #include "resources/resource_ids.h"
+#include "ui/win32/keys_help.h"
 #include "ui/win32/message_boxes.h"
 #include "ui/win32/save_command.h"
 #include "ui/win32/spectrum_font.h"
@@ -471,6 +472,9 @@ INT_PTR CALLBACK file_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return initialise_file_window(dialog);
     case WM_COMMAND:
         return on_command(dialog, wparam);
+    case WM_HELP:
+        show_keys_help(dialog, FILE_WINDOW_KEYS);
+        return TRUE;
     case WM_DRAWITEM: {
         auto item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
         if (item->CtlID == IDC_FILE_PICTURE)

@@ -147,3 +147,14 @@ struct FileWindowState {
     std::vector<TextRow> rows;                 // at the layout's columns
     FileWindowLayout layout;
 };
+
+// What F1 shows in the File window: its keys, one a line.
+constexpr char FILE_WINDOW_KEYS[] =
+    "Arrows, Page Up, Page Down, Home, End\tMove through the text\n"
+    "Shift with those keys\tSelect lines\n"
+    "Ctrl+A\tSelect all\n"
+    "Ctrl+C\tCopy the selected lines (a screen as a picture too)\n"
+    "Ctrl+F\tFind a text\n"
+    "F3\tFind the next\n"
+    "Esc\tClose\n"
+    "F1\tThese keys";

@@ -23,6 +23,7 @@
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/window_commands.h"
 #include "ui/main/write_protected_button.h"
+#include "ui/win32/keys_help.h"
 #include "ui/win32/system_library.h"
 #include "ui/win32/window_icon.h"
 
@@ -224,6 +225,9 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         return about_command(dialog, wparam) || open_recent_file(wparam);
     case WM_NOTIFY:
         return notify(reinterpret_cast<const NMHDR*>(lparam));
+    case WM_HELP:
+        show_keys_help(dialog, MAIN_WINDOW_KEYS);
+        return TRUE;
     case WM_DROPFILES:
         drop_files(reinterpret_cast<HDROP>(wparam));
         return TRUE;

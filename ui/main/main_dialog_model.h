@@ -46,3 +46,19 @@ enum SharedKey {
 // its sector); Delete and F2 anywhere but in an edit control, whose keys they are; every
 // other key everywhere.
 bool accelerators_take_key(int virtual_key, KeyFocus focus);
+
+// What F1 shows: the window's keys, one a line, as the README's keys table lists them.
+constexpr char MAIN_WINDOW_KEYS[] =
+    "Ctrl+O\tOpen a cartridge or a tape\n"
+    "Ctrl+S\tSave the cartridge to its file\n"
+    "Ctrl+Shift+S\tSave the cartridge under a new name\n"
+    "Ctrl+Z\tUndo the last change\n"
+    "Ctrl+Y\tRedo the change undone\n"
+    "F2\tRename the selected file\n"
+    "Del\tDelete the selected file\n"
+    "Enter on the list\tView the selected file\n"
+    "Arrows, Home, End on the map\tSelect another sector\n"
+    "Enter on the map\tView the selected sector\n"
+    "Alt+W\tWrite protection on or off\n"
+    "Alt+Space, T, 1..0\tOpen a recent cartridge\n"
+    "F1\tThese keys";
