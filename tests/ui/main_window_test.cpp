@@ -100,7 +100,7 @@ int expected_cell(int dpi, int cells_at_120)
 }
 
 // The map sits centred below the buttons, as high as its grid, and the dialog
-// grew by the map plus the template's margin below the button row.
+// grew by the map plus the template's margin below the button row, and the status bar.
 void expect_map_below_buttons(HWND dialog)
 {
     HDC screen = GetDC(nullptr);
@@ -132,7 +132,12 @@ void expect_map_below_buttons(HWND dialog)
     RECT client = {};
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, t.width);
-    EXPECT_EQ(client.bottom, t.height + (t.height - t.button_bottom) + g.map_height + 1);
+    // Then the status bar along the foot, which the window grew by as well.
+    HWND bar = main_window.status_bar;
+    ASSERT_NE(bar, nullptr);
+    RECT status = child_rect(dialog, bar);
+    EXPECT_EQ(status.top, t.height + (t.height - t.button_bottom) + g.map_height + 1);
+    EXPECT_EQ(client.bottom, status.bottom);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/status_bar.h"
 #include "ui/main/tape_drop.h"
 #include "ui/main/unsaved_changes.h"
 #include "ui/main/window_commands.h"
@@ -86,6 +87,7 @@ INT_PTR initialise_dialog(HWND dialog)
     show_program_icon(dialog);
     add_about_item(dialog);
     create_recent_menu(dialog);
+    create_status_bar(dialog);
     if (!create_sector_map(dialog)) {
         PostQuitMessage(0);
         return TRUE;
@@ -197,6 +199,9 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case WM_INITDIALOG:
         return initialise_dialog(dialog);
+    case WM_SIZE:
+        fit_status_bar();
+        return TRUE;
     case WM_CLOSE:
         if (may_discard_changes())
             PostQuitMessage(0);

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "ui/main/program_state.h"
 #include "ui/main/selection.h"
+#include "ui/main/status_bar.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ bool create_sector_map(HWND dialog)
     RECT frame = {};
     GetWindowRect(dialog, &frame);
     SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left,
-                 frame.bottom - frame.top + dialog_growth(client_height, button.bottom, g),
+                 frame.bottom - frame.top + dialog_growth(client_height, button.bottom, g) + status_bar_height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
     // A tab stop after the buttons: created after the template's controls, it comes last.
     main_window.sector_map = CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAP_CLASS, nullptr,
