@@ -177,14 +177,15 @@ TEST_F(MainWindowTest, dialog_has_every_control_of_the_template)
     EXPECT_FALSE(window_text(control(IDC_CARTRIDGE_LABEL)).empty()) << "the placeholder shows until a load";
 }
 
-TEST_F(MainWindowTest, dialog_is_a_fixed_size_window_that_accepts_files)
+// A sizing border and a maximise box: the list and the map grow with the window.
+TEST_F(MainWindowTest, dialog_is_a_sizable_window_that_accepts_files)
 {
     EXPECT_EQ(window_text(dialog), "Loopcart");
     LONG style = LONG(GetWindowLongPtrA(dialog, GWL_STYLE));
     LONG ex_style = LONG(GetWindowLongPtrA(dialog, GWL_EXSTYLE));
     EXPECT_TRUE(style & WS_VISIBLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), WS_THICKFRAME | WS_MAXIMIZEBOX);
     EXPECT_TRUE(ex_style & WS_EX_ACCEPTFILES);
     EXPECT_EQ(GetParent(dialog), nullptr);
 }

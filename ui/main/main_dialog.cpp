@@ -22,6 +22,7 @@
 #include "ui/main/status_bar.h"
 #include "ui/main/tape_drop.h"
 #include "ui/main/unsaved_changes.h"
+#include "ui/main/window_layout.h"
 #include "ui/main/window_commands.h"
 #include "ui/main/write_protected_button.h"
 #include "ui/win32/system_library.h"
@@ -92,6 +93,7 @@ INT_PTR initialise_dialog(HWND dialog)
         PostQuitMessage(0);
         return TRUE;
     }
+    grow_main_window(dialog);
     // The column widths are measured in the dialog's own font.
     HDC dc = GetDC(dialog);
     HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
@@ -200,7 +202,10 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG:
         return initialise_dialog(dialog);
     case WM_SIZE:
-        fit_status_bar();
+        lay_out_main_window(dialog, wparam);
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        limit_main_window_size(reinterpret_cast<MINMAXINFO*>(lparam));
         return TRUE;
     case WM_CLOSE:
         if (may_discard_changes())
