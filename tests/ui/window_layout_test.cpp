@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "resources/resource_ids.h"
@@ -211,6 +212,37 @@ void keep_the_smallest_size()
     EXPECT_TRUE(same(now.buttons[3], first.buttons[3]));
 }
 
+// A picture for the README, taken only when LOOPCART_SCREENSHOT_DIR names a folder: the
+// window half as large again as at the start, from the screen's top left corner, with
+// crowded.mdr open and one entry selected.
+void take_grown_screenshot(const char* name)
+{
+    const char* folder = std::getenv("LOOPCART_SCREENSHOT_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "LOOPCART_SCREENSHOT_DIR is not set";
+    start_dialog_script();
+    HWND dialog = recreate_main_dialog();
+    // Loaded from a plain Windows folder, so the path label shows no build directory.
+    CreateDirectoryA("C:\\Cartridges", nullptr);
+    const std::string path = "C:\\Cartridges\\crowded.mdr";
+    ASSERT_TRUE(write_file_bytes(path, read_file_bytes(sample_path("crowded.mdr"))));
+    open_image_path(path.c_str());
+    const SIZE smallest = window_size(dialog);
+    SetWindowPos(dialog, nullptr, 0, 0, smallest.cx * 3 / 2, smallest.cy * 5 / 4, SWP_NOZORDER);
+    const int row = list_row_of(main_window.catalogue_list, 40);
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(main_window.catalogue_list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
+    SetFocus(main_window.catalogue_list);
+    pump_messages();
+    RedrawWindow(dialog, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Picture picture = capture_window(dialog, true);
+    EXPECT_TRUE(save_bitmap(picture, windows_path(folder) + "\\" + name)) << folder;
+    expect_script_done();
+    destroy_main_dialog();
+}
+
 using WindowLayoutTest = MainDialogTest;
 
 }  // namespace
@@ -237,3 +269,7 @@ TEST(WindowLayoutDpi144, the_list_and_the_map_grow_at_144_dpi)
     expect_script_done();
     destroy_main_dialog();
 }
+
+TEST(WindowLayoutScreenshot, grown) { take_grown_screenshot("main_window_grown-96.bmp"); }
+
+TEST(WindowLayoutScreenshotDpi144, grown) { take_grown_screenshot("main_window_grown-144.bmp"); }
