@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "tests/program/program_driver.h"
+#include "tests/support/win32/same_rect.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ RECT window_rect(HWND window)
     RECT r = {};
     GetWindowRect(window, &r);
     return r;
-}
-
-::testing::AssertionResult same_rect(const RECT& a, const RECT& b)
-{
-    if (EqualRect(&a, &b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom
-                                         << ") instead of (" << b.left << "," << b.top << ")-(" << b.right << ","
-                                         << b.bottom << ")";
 }
 
 }  // namespace

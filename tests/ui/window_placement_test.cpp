@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "resources/resource_ids.h"
 #include "tests/ui/ui_test_support.h"
+#include "tests/support/win32/same_rect.h"
 #include "ui/main/main_dialog.h"
 #include "ui/main/program_state.h"
 #include "ui/main/window_layout.h"
@@ -45,15 +46,6 @@ RECT work_area(HWND window)
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
-}
-
-::testing::AssertionResult same_rect(const RECT& a, const RECT& b)
-{
-    if (EqualRect(&a, &b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom
-                                         << ") instead of (" << b.left << "," << b.top << ")-(" << b.right << ","
-                                         << b.bottom << ")";
 }
 
 class WindowPlacementTest : public MainDialogTest {
