@@ -103,6 +103,8 @@ TEST(MapGeometry, has_room_for_every_sector_and_a_stride_of_whole_words)
         {10, 10, 230, 5, 21, 13, 210, 130, 212},   // 254 = 12 x 21 + 2: a 13th row
         {10, 10, 242, 0, 24, 11, 240, 110, 244},   // 241 rounds up to 244
         {9, 9, 52, 8, 3, 85, 27, 765, 28},         // 28 is already whole: no extra word
+        {18, 13, 5000, 8, 254, 1, 4572, 13, 4576}, // wider than 254 cells: one row of them
+        {18, 13, 20, 8, 1, 254, 18, 3302, 20},     // narrower than one cell: one column still
     };
     for (const Case& c : cases) {
         MapGeometry g = map_geometry(c.cell_width, c.cell_height, c.client_width, c.left_margin);
@@ -128,6 +130,49 @@ TEST(MapGeometry, centres_the_map_and_grows_the_dialog_by_the_map_and_the_bottom
     // The button row ends at 380 of 390: the map (157 pixels) and another 10 below it.
     EXPECT_EQ(dialog_growth(390, 380, GEOMETRY_96), 167);
     EXPECT_EQ(map_pixel_bytes(GEOMETRY_96), 400 * 157);
+}
+
+TEST(MapGeometry, the_buffer_allocated_once_holds_the_grid_of_any_width)
+{
+    for (int dpi : {96, 144, 192}) {
+        const int w = cell_width_for_dpi(dpi), h = cell_height_for_dpi(dpi);
+        const int most = map_pixel_bytes_most(w, h);
+        bool reached = false;
+        for (int client_width = 0; client_width < 9000; client_width += 7) {
+            const int bytes = map_pixel_bytes(map_geometry(w, h, client_width, 8));
+            ASSERT_LE(bytes, most) << dpi << " dpi, " << client_width << " pixels";
+            reached = reached || bytes == most;
+        }
+        for (int columns = 1; columns <= CARTRIDGE_MAX_SECTORS; ++columns)
+            reached = reached || map_pixel_bytes(map_geometry_for_columns(w, h, columns)) == most;
+        EXPECT_TRUE(reached) << "no larger than some grid needs, at " << dpi << " dpi";
+    }
+}
+
+TEST(ChangeMapGeometry, blackens_the_whole_new_grid_and_makes_both_markers_stale)
+{
+    build_mixed_cartridge();
+    // Four columns first: sector 9 in the third row; then a wide grid: in the first.
+    const MapGeometry narrow = map_geometry_for_columns(18, 13, 4);
+    const MapGeometry wide = map_geometry(18, 13, 800, 8);
+    TestMap map(narrow, UNTOUCHED);
+    map.pixels.resize(size_t(map_pixel_bytes_most(18, 13)), UNTOUCHED);
+    map.state.map_pixels = map.pixels.data();
+    catch_up_map(map.state, catalogue, image.sector_count, 1, 6);
+    change_map_geometry(map.state, wide);
+    EXPECT_EQ(map.state.geometry.map_columns, 43);
+    EXPECT_EQ(map.state.painted_file, MAP_MARKER_STALE);
+    EXPECT_EQ(map.state.framed_sector, MAP_MARKER_STALE);
+    for (int i = 0; i < map_pixel_bytes(wide); ++i)
+        ASSERT_EQ(map.pixels[size_t(i)], MAP_BLACK) << "byte " << i;
+
+    const MapCatchUp changed = catch_up_map(map.state, catalogue, image.sector_count, 1, 6);
+    EXPECT_TRUE(changed.file_changed);
+    EXPECT_TRUE(changed.sector_changed);
+    expect_interior(map, 9, MAP_FREE);
+    expect_framed(map, 6, MAP_IN_USE_SELECTED);
+    const CellOrigin old_place = cell_origin(narrow, 9);
+    EXPECT_EQ(map.at(old_place.x + 2, old_place.y + 2), MAP_BLACK) << "nothing left where the narrow grid had it";
 }
 
 TEST(CellColour, depends_on_status_and_on_ownership_by_the_selected_file)

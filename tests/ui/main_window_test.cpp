@@ -100,7 +100,7 @@ int expected_cell(int dpi, int cells_at_120)
 }
 
 // The map sits centred below the buttons, as high as its grid, and the dialog
-// grew by the map plus the template's margin below the button row.
+// grew by the map plus the template's margin below the button row, and the status bar.
 void expect_map_below_buttons(HWND dialog)
 {
     HDC screen = GetDC(nullptr);
@@ -132,7 +132,12 @@ void expect_map_below_buttons(HWND dialog)
     RECT client = {};
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, t.width);
-    EXPECT_EQ(client.bottom, t.height + (t.height - t.button_bottom) + g.map_height + 1);
+    // Then the status bar along the foot, which the window grew by as well.
+    HWND bar = main_window.status_bar;
+    ASSERT_NE(bar, nullptr);
+    RECT status = child_rect(dialog, bar);
+    EXPECT_EQ(status.top, t.height + (t.height - t.button_bottom) + g.map_height + 1);
+    EXPECT_EQ(client.bottom, status.bottom);
 }
 
 }  // namespace
@@ -172,14 +177,15 @@ TEST_F(MainWindowTest, dialog_has_every_control_of_the_template)
     EXPECT_FALSE(window_text(control(IDC_CARTRIDGE_LABEL)).empty()) << "the placeholder shows until a load";
 }
 
-TEST_F(MainWindowTest, dialog_is_a_fixed_size_window_that_accepts_files)
+// A sizing border and a maximise box: the list and the map grow with the window.
+TEST_F(MainWindowTest, dialog_is_a_sizable_window_that_accepts_files)
 {
     EXPECT_EQ(window_text(dialog), "Loopcart");
     LONG style = LONG(GetWindowLongPtrA(dialog, GWL_STYLE));
     LONG ex_style = LONG(GetWindowLongPtrA(dialog, GWL_EXSTYLE));
     EXPECT_TRUE(style & WS_VISIBLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), WS_THICKFRAME | WS_MAXIMIZEBOX);
     EXPECT_TRUE(ex_style & WS_EX_ACCEPTFILES);
     EXPECT_EQ(GetParent(dialog), nullptr);
 }

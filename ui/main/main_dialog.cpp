@@ -19,8 +19,11 @@
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
+#include "ui/main/status_bar.h"
 #include "ui/main/tape_drop.h"
 #include "ui/main/unsaved_changes.h"
+#include "ui/main/window_layout.h"
+#include "ui/main/window_placement.h"
 #include "ui/main/window_commands.h"
 #include "ui/main/write_protected_button.h"
 #include "ui/win32/keys_help.h"
@@ -79,7 +82,7 @@ void keep_control_handles(HWND dialog)
     w.panel_file_name = GetDlgItem(dialog, IDC_PANEL_FILE_NAME);
 }
 
-INT_PTR initialise_dialog(HWND dialog)
+INT_PTR initialise_dialog(HWND dialog, bool at_remembered_place)
 {
     keep_control_handles(dialog);
     create_panel_tooltips(dialog);
@@ -87,10 +90,14 @@ INT_PTR initialise_dialog(HWND dialog)
     show_program_icon(dialog);
     add_about_item(dialog);
     create_recent_menu(dialog);
+    create_status_bar(dialog);
     if (!create_sector_map(dialog)) {
         PostQuitMessage(0);
         return TRUE;
     }
+    grow_main_window(dialog);
+    if (at_remembered_place)
+        restore_window_placement(dialog);
     // The column widths are measured in the dialog's own font.
     HDC dc = GetDC(dialog);
     HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
@@ -197,18 +204,25 @@ void prepare_main_window(HINSTANCE instance)
     prepare_sector_map(instance, main_window.screen_dpi_x, main_window.screen_dpi_y);
 }
 
-HWND create_main_dialog()
+HWND create_main_dialog(bool at_remembered_place)
 {
     // A wide dialog: an ANSI one would keep its title in the ANSI code page, and a file
     // named in Greek or Japanese would show there as "?".
-    return CreateDialogParamW(main_window.instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, main_dialog_proc, 0);
+    return CreateDialogParamW(main_window.instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, main_dialog_proc,
+                              LPARAM(at_remembered_place));
 }
 
 INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        return initialise_dialog(dialog);
+        return initialise_dialog(dialog, lparam != 0);
+    case WM_SIZE:
+        lay_out_main_window(dialog, wparam);
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        limit_main_window_size(reinterpret_cast<MINMAXINFO*>(lparam));
+        return TRUE;
     case WM_CLOSE:
         if (may_discard_changes())
             PostQuitMessage(0);

@@ -8,6 +8,8 @@
 // and derives the map's cell size.
 void prepare_main_window(HINSTANCE instance);
 // Creates the modeless main dialog; null when it cannot be created. The map's
-// pixel buffer failing at initialisation posts the quit message instead.
-HWND create_main_dialog();
+// pixel buffer failing at initialisation posts the quit message instead. The program
+// opens it at the size and place of its last run (window_placement.h); tests, at the
+// template's.
+HWND create_main_dialog(bool at_remembered_place = false);
 INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

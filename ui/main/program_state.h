@@ -80,6 +80,7 @@ struct MainWindow {
     HWND panel_cartridge_name;   // 1009
     HWND panel_file_name;        // 1010
     HWND sector_map;
+    HWND status_bar;   // along the bottom, under the map
     HACCEL keys;       // IDR_MAIN_KEYS, loaded at start-up
     int screen_dpi_x;  // 120 when the screen cannot be asked
     int screen_dpi_y;

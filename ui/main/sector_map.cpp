@@ -165,35 +165,29 @@ void prepare_sector_map(HINSTANCE instance, int dpi_x, int dpi_y)
 
 bool create_sector_map(HWND dialog)
 {
-    RECT button = {};
-    GetWindowRect(GetDlgItem(dialog, IDC_SAVE_FILE), &button);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
-    RECT client = {};
-    GetClientRect(dialog, &client);
-    const int client_width = client.right;
-    const int client_height = client.bottom;
-    const MapGeometry g = map_geometry(sector_map_state.geometry.cell_width, sector_map_state.geometry.cell_height,
-                                       client_width, button.left);
-
-    // Allocated once for the life of the program, all black.
-    sector_map_state.map_pixels = static_cast<uint8_t*>(
-        HeapAlloc(GetProcessHeap(), HEAP_NO_SERIALIZE | HEAP_ZERO_MEMORY, SIZE_T(map_pixel_bytes(g))));
+    const MapGeometry& g = sector_map_state.geometry;
+    // Allocated once for the life of the program, all black, with room for the grid
+    // of any width the window takes.
+    sector_map_state.map_pixels = static_cast<uint8_t*>(HeapAlloc(
+        GetProcessHeap(), HEAP_NO_SERIALIZE | HEAP_ZERO_MEMORY, SIZE_T(map_pixel_bytes_most(g.cell_width, g.cell_height))));
     if (!sector_map_state.map_pixels)
         return false;
-    sector_map_state.geometry = g;
-
-    RECT frame = {};
-    GetWindowRect(dialog, &frame);
-    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left,
-                 frame.bottom - frame.top + dialog_growth(client_height, button.bottom, g),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
     // A tab stop after the buttons: created after the template's controls, it comes last.
-    main_window.sector_map = CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAP_CLASS, nullptr,
-                                             WS_CHILD | WS_VISIBLE | WS_TABSTOP, map_x(client_width, g), client_height,
-                                             g.map_width + 1, g.map_height + 1, dialog, nullptr, main_window.instance,
-                                             nullptr);
-    show_selection();
+    // The layout gives it its grid, place and size.
+    main_window.sector_map = CreateWindowExA(WS_EX_NOPARENTNOTIFY, MAP_CLASS, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                             0, 0, 0, 0, dialog, nullptr, main_window.instance, nullptr);
     return true;
+}
+
+void place_sector_map(const MapGeometry& g, int x, int y)
+{
+    const MapGeometry& now = sector_map_state.geometry;
+    if (g.map_columns != now.map_columns || g.cell_width != now.cell_width || g.cell_height != now.cell_height) {
+        change_map_geometry(sector_map_state, g);
+        show_selection();
+    }
+    SetWindowPos(main_window.sector_map, nullptr, x, y, g.map_width + 1, g.map_height + 1,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
 }
 
 void discard_map_picture()

@@ -6,15 +6,36 @@
 
 MapGeometry map_geometry(int cell_width, int cell_height, int client_width, int left_margin)
 {
+    int columns = (client_width - 2 * left_margin - 1) / cell_width;
+    if (columns > CARTRIDGE_MAX_SECTORS)
+        columns = CARTRIDGE_MAX_SECTORS;
+    if (columns < 1)
+        columns = 1;
+    return map_geometry_for_columns(cell_width, cell_height, columns);
+}
+
+MapGeometry map_geometry_for_columns(int cell_width, int cell_height, int columns)
+{
     MapGeometry g;
     g.cell_width = cell_width;
     g.cell_height = cell_height;
-    g.map_columns = (client_width - 2 * left_margin - 1) / cell_width;
+    g.map_columns = columns;
     g.map_rows = (g.map_columns + CARTRIDGE_MAX_SECTORS - 1) / g.map_columns;
     g.map_width = g.map_columns * cell_width;
     g.map_height = g.map_rows * cell_height;
     g.map_stride = (g.map_width + 4) / 4 * 4;
     return g;
+}
+
+int map_pixel_bytes_most(int cell_width, int cell_height)
+{
+    int most = 0;
+    for (int columns = 1; columns <= CARTRIDGE_MAX_SECTORS; ++columns) {
+        int bytes = map_pixel_bytes(map_geometry_for_columns(cell_width, cell_height, columns));
+        if (bytes > most)
+            most = bytes;
+    }
+    return most;
 }
 
 uint8_t cell_colour(uint8_t status, uint8_t owner, int selected_file)
@@ -33,6 +54,15 @@ void discard_map_picture(MapState& map)
     map.framed_sector = MAP_MARKER_STALE;
     if (map.map_pixels)
         std::memset(map.map_pixels, MAP_BLACK, size_t(map.geometry.map_stride) * size_t(map.geometry.map_height));
+}
+
+void change_map_geometry(MapState& map, const MapGeometry& g)
+{
+    map.geometry = g;
+    map.painted_file = MAP_MARKER_STALE;
+    map.framed_sector = MAP_MARKER_STALE;
+    if (map.map_pixels)
+        std::memset(map.map_pixels, MAP_BLACK, size_t(map_pixel_bytes(g)));
 }
 
 namespace {

@@ -52,9 +52,12 @@ struct MapGeometry {
     int map_stride;   // bytes per pixel row: map_width + 1 rounded up to a multiple of 4
 };
 
-// client_width: the dialog's client width before it grows; left_margin: the
-// left edge of the "Save file..." button in client coordinates.
+// client_width: the dialog's client width; left_margin: the left edge of the
+// "Save file..." button in client coordinates. As many columns as fit between the
+// margins, one at least and never more than a cartridge has sectors.
 MapGeometry map_geometry(int cell_width, int cell_height, int client_width, int left_margin);
+// The grid of `columns` cells per row.
+MapGeometry map_geometry_for_columns(int cell_width, int cell_height, int columns);
 // The map's x in the dialog: centred in the client width.
 constexpr int map_x(int client_width, const MapGeometry& g) { return (client_width - g.map_width - 1) / 2; }
 // How much the dialog grows: the map plus, below it, as much space as the
@@ -65,6 +68,9 @@ constexpr int dialog_growth(int client_height, int button_bottom, const MapGeome
 }
 // Bytes of the pixel buffer: map_height + 1 rows of map_stride.
 constexpr int map_pixel_bytes(const MapGeometry& g) { return g.map_stride * (g.map_height + 1); }
+// The most bytes any number of columns needs with these cells: the buffer is allocated
+// once, and a window of any width finds room in it.
+int map_pixel_bytes_most(int cell_width, int cell_height);
 
 // The cached picture and the markers that say what it was computed for.
 struct MapState {
@@ -88,6 +94,9 @@ uint8_t cell_colour(uint8_t status, uint8_t owner, int selected_file);
 
 // Loading: black picture (the first map_height rows) and both markers stale.
 void discard_map_picture(MapState& map);
+// A new grid (the window's width changed): the whole picture black, grid lines and
+// all, and both markers stale. The buffer must hold map_pixel_bytes(g).
+void change_map_geometry(MapState& map, const MapGeometry& g);
 // Recolours the interiors of cells 0 .. sector_count - 1 for selected_file.
 void fill_map_cells(MapState& map, const Catalogue& catalogue, int sector_count, int selected_file);
 // Erases the frame of `old` (negative: none) with its cell's fill colour, then

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include "ui/main/details_panel.h"
 #include "ui/main/program_state.h"
+#include "ui/main/status_bar.h"
 
 namespace {
 
@@ -56,8 +57,11 @@ void show_selection()
         return;
     MapCatchUp changed = catch_up_map(sector_map_state, catalogue, cartridge_image.sector_count,
                                       selection.selected_file, selection.selected_sector);
-    if (changed.file_changed)
+    if (changed.file_changed) {
         update_file_buttons();
+        // The counts change only with a build, which makes the file count as changed too.
+        show_status();
+    }
     if (changed.sector_changed)
         show_sector_details(selection.selected_sector);
     // A null window would make RedrawWindow repaint the whole desktop.

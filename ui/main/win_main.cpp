@@ -5,13 +5,14 @@
 #include "ui/main/main_dialog.h"
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
+#include "ui/main/window_placement.h"
 
 // The wide entry point, so that the runtime splits the command line into wide arguments
 // (__wargv) and a path outside the ANSI code page arrives whole.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     prepare_main_window(instance);
-    HWND dialog = create_main_dialog();
+    HWND dialog = create_main_dialog(true);
     if (!dialog)
         return -1;
     act_on_command_line(__argc, __wargv);
@@ -26,5 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         if (!handle_main_window_message(message))
             DispatchMessageA(&message);
     }
+    // The window is never destroyed before the end: the process ends with it.
+    save_window_placement(dialog);
     return int(message.wParam);
 }
