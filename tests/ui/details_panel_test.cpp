@@ -11,6 +11,8 @@
 #include "tests/support/cartridge_builder.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/details_panel.h"
+#include "ui/main/map_tip_model.h"
+#include "ui/main/map_tooltips.h"
 #include "ui/main/panel_tooltips.h"
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
@@ -423,6 +425,46 @@ TEST_F(DetailsPanelTest, long_names_are_whole_in_their_fields_tooltips)
     }
     click_sector(5);  // a free sector: its own names
     EXPECT_EQ(tooltip_text(control(IDC_PANEL_FILE_NAME)), window_text(control(IDC_PANEL_FILE_NAME)));
+}
+
+// The map's cells and the list's E and T headings explain themselves: the tooltip asks the
+// window for a cell's text as the mouse rests on it, and the headings' texts are fixed.
+TEST_F(DetailsPanelTest, map_cells_and_the_e_and_t_headings_have_tooltips)
+{
+    build_panel_cartridge(built);
+    load(built);
+    HWND tooltip = map_tooltip_window();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(main_window.catalogue_list, LVM_GETHEADER, 0, 0));
+    const char* const HEADINGS[] = {E_COLUMN_TIP, T_COLUMN_TIP};
+    for (int column = 0; column < 2; ++column) {
+        char text[160] = {};
+        TTTOOLINFOA tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = header;
+        tool.uId = UINT_PTR(column);
+        tool.lpszText = text;
+        SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, HEADINGS[column]);
+    }
+    // The mouse on cells 0 and 9: the text the window gives is that cell's.
+    for (int sector : {0, 9, 16}) {
+        SCOPED_TRACE(sector);
+        const MapGeometry& g = sector_map_state.geometry;
+        CellOrigin cell = cell_origin(g, sector);
+        POINT point = {cell.x + g.cell_width / 2, cell.y + g.cell_height / 2};
+        ClientToScreen(main_window.sector_map, &point);
+        SetCursorPos(point.x, point.y);
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = tooltip;
+        info.hdr.idFrom = reinterpret_cast<UINT_PTR>(main_window.sector_map);
+        info.hdr.code = TTN_GETDISPINFOA;
+        SendMessageA(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_EQ(std::string(info.lpszText), map_cell_tip(cartridge_image, catalogue, sector));
+        EXPECT_EQ(std::string(info.lpszText).rfind("Sector " + std::to_string(sector), 0), 0u) << info.lpszText;
+    }
 }
 
 TEST_F(DetailsPanelTest, the_export_buttons_follow_the_selected_file)

@@ -16,6 +16,7 @@
 #include "ui/main/image_file.h"
 #include "ui/main/label_text.h"
 #include "ui/main/main_dialog_model.h"
+#include "ui/main/map_tooltips.h"
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
@@ -104,6 +105,7 @@ INT_PTR initialise_dialog(HWND dialog, bool at_remembered_place)
     create_catalogue_columns(main_window.catalogue_list, dc);
     SelectObject(dc, old_font);
     ReleaseDC(dialog, dc);
+    create_map_tooltips(dialog);
     return TRUE;
 }
 
@@ -120,6 +122,8 @@ bool open_recent_file(WPARAM command)
 
 INT_PTR notify(const NMHDR* header)
 {
+    if (give_map_tip(header))
+        return TRUE;
     switch (header->code) {
     case LVN_COLUMNCLICK:
         return on_column_click(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
@@ -242,6 +246,9 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_HELP:
         show_keys_help(dialog, MAIN_WINDOW_KEYS);
         return TRUE;
+    case WM_SETCURSOR:
+        follow_mouse_for_tips(reinterpret_cast<HWND>(wparam));
+        return FALSE;  // the cursor itself is the system's
     case WM_DROPFILES:
         drop_files(reinterpret_cast<HDROP>(wparam));
         return TRUE;
