@@ -85,7 +85,7 @@ for dpi in 96 144; do
 
     # The Data window on the selected file's first sector (Alt+V, "View sector").
     keys alt+v
-    data=$(window_named "Data window")
+    data=$(window_named "Sector .* - Data window")
     picture "$data" "data_read_only-$dpi.png"
     keys Escape
 

@@ -31,13 +31,13 @@ int pending_ending = IDCANCEL;
 bool data_window_appeared = false;
 UINT_PTR driver_timer = 0;
 
-// The Data window is found by what the user sees: a dialog captioned "Data window" owned
+// The Data window is found by what the user sees: a dialog captioned "... - Data window" owned
 // by the main dialog.
 HWND find_data_window()
 {
-    HWND window = FindWindowA("#32770", "Data window");
-    if (window && GetWindow(window, GW_OWNER) == main_window.main_dialog && IsWindowVisible(window))
-        return window;
+    for (HWND window : dialogs_named("Data window"))
+        if (GetWindow(window, GW_OWNER) == main_window.main_dialog)
+            return window;
     return nullptr;
 }
 
@@ -238,7 +238,10 @@ bool has_class(HWND window, const char* name)
 TEST_F(DataWindowTest, opens_with_every_control_of_the_template_widened_for_the_grid)
 {
     bool ran = run_data_window([&](HWND window) {
-        EXPECT_EQ(window_text(window), "Data window");
+        // The title names the sector, as the map's tip does.
+        const uint8_t* sector = sector_at(cartridge_image, HEALTHY_SECTOR);
+        EXPECT_EQ(window_text(window), "Sector " + std::to_string(HEALTHY_SECTOR) + " (number " +
+                                           std::to_string(sector[SECTOR_NUMBER]) + ") - Data window");
         LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
         EXPECT_TRUE(style & WS_CAPTION);
         EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, hence no close box";
@@ -853,8 +856,7 @@ TEST_F(DataWindowTest, the_main_window_stays_disabled_through_save_data_and_ok_w
         }
         SendMessageA(main_window.main_dialog, WM_COMMAND, IDC_VIEW_SECTOR, 0);
         pump_messages();
-        for (HWND w = FindWindowA("#32770", "Data window"); w; w = FindWindowExA(nullptr, w, "#32770", "Data window"))
-            ++data_windows_seen;
+        data_windows_seen += int(dialogs_named("Data window").size());
         HWND list = GetDlgItem(window, IDC_HEX_GRID);
         click_control(window, IDC_HIDE_CHECKSUM);
         type_text(list, "5");
@@ -1026,8 +1028,8 @@ void open_and_plan(const std::function<void()>& plan)
 
 HWND open_data_window()
 {
-    HWND window = FindWindowA("#32770", "Data window");
-    return window && IsWindowVisible(window) ? window : nullptr;
+    std::vector<HWND> windows = dialogs_named("Data window");
+    return windows.empty() ? nullptr : windows[0];
 }
 
 // The grid made editable and given the focus, as the user does with a click on the box

@@ -41,14 +41,9 @@ constexpr UINT FALLBACK_MILLISECONDS = 3000;
 // "NAME - File".
 HWND find_file_window()
 {
-    for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", nullptr); window;
-         window = FindWindowExA(nullptr, window, "#32770", nullptr)) {
-        const std::string caption = window_text(window);
-        const bool file_caption = caption == "File" || (caption.size() > 7 && caption.rfind(" - File") ==
-                                                                                   caption.size() - 7);
-        if (file_caption && GetWindow(window, GW_OWNER) == main_window.main_dialog && IsWindowVisible(window))
+    for (HWND window : dialogs_named("File"))
+        if (GetWindow(window, GW_OWNER) == main_window.main_dialog)
             return window;
-    }
     return nullptr;
 }
 

@@ -18,8 +18,8 @@ void give_up()
     ADD_FAILURE() << pending.size() << " planned action(s) found nothing to act on";
     pending.clear();
     EndMenu();
-    for (const char* caption : {"Rename", "Data window", "Add from tape"})
-        if (HWND dialog = FindWindowA("#32770", caption))
+    for (const char* name : {"Rename", "Data window", "Add from tape"})
+        for (HWND dialog : dialogs_named(name))
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 

@@ -771,3 +771,19 @@ std::vector<uint8_t> image_bytes()
 {
     return std::vector<uint8_t>(cartridge_image.storage, cartridge_image.storage + image_byte_count(cartridge_image));
 }
+
+std::vector<HWND> dialogs_named(const std::string& name)
+{
+    std::vector<HWND> found;
+    const std::string ending = " - " + name;
+    for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", nullptr); window;
+         window = FindWindowExA(nullptr, window, "#32770", nullptr)) {
+        const std::string caption = window_text(window);
+        const bool named = caption == name || (caption.size() > ending.size() &&
+                                               caption.compare(caption.size() - ending.size(), ending.size(),
+                                                               ending) == 0);
+        if (named && IsWindowVisible(window))
+            found.push_back(window);
+    }
+    return found;
+}

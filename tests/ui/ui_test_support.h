@@ -76,6 +76,10 @@ protected:
     HWND dialog = nullptr;
 };
 
+// The dialogs (class #32770) whose caption is `name` or ends in " - " and `name`, as a
+// window that names its document shows it ("demo - File"); visible ones only.
+std::vector<HWND> dialogs_named(const std::string& name);
+
 // ---------------------------------------------------------------------------
 // Input
 

@@ -2,6 +2,7 @@
 // its widening and views, the read-only hint, the checksum status line and "Save data...".
 #include "ui/editor/data_window.h"
 #include <cstring>
+#include <string>
 #include "resources/resource_ids.h"
 #include "ui/editor/data_window_model.h"
 #include "ui/editor/hex_grid.h"
@@ -30,6 +31,8 @@ struct DataWindowHandles {
 DataWindowHandles data_window;
 // The window the open Data window belongs to, for the screen it is kept on.
 OwnerWindow data_window_owner;
+// "Sector 12 (number 243) - Data window", set as it opens.
+std::string data_window_title;
 
 void move_right(HWND dialog, int id, int extra)
 {
@@ -114,6 +117,7 @@ BOOL initialise_data_window(HWND dialog)
     data_window.read_only_hint = GetDlgItem(dialog, IDC_READ_ONLY_HINT);
     GetWindowTextA(data_window.read_only_hint, data_window.read_only_text, sizeof data_window.read_only_text);
     show_program_icon(dialog);
+    SetWindowTextA(dialog, data_window_title.c_str());
     open_grid(hex_grid);
     attach_grid(data_window.list_box);
     RECT client;
@@ -223,7 +227,7 @@ INT_PTR CALLBACK data_window_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* sector)
+DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* sector, int position)
 {
     // The owner stays disabled while the Data window is open; a command that reaches it
     // all the same must not open a second one over the same edit copy.
@@ -235,9 +239,11 @@ DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* secto
     hex_grid.char_width = spectrum_cell.char_width;
     hex_grid.row_height = spectrum_cell.row_height;
     data_window_owner = owner;
+    data_window_title = data_window_caption(position, sector);
     INT_PTR ending = DialogBoxParamA(owner.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), owner.window,
                                      data_window_proc, 0);
     data_window = {};
     data_window_owner = {};
+    data_window_title.clear();
     return {ending == IDOK ? edit_copy : nullptr};
 }

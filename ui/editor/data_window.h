@@ -13,5 +13,5 @@ struct DataWindowResult {
 };
 
 // Opens the Data window, modal and owned by `owner`, on a copy of `sector` (SECTOR_SIZE
-// bytes); `sector` itself is left alone.
-DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* sector);
+// bytes) at `position` on its cartridge, which the title names; `sector` itself is left alone.
+DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* sector, int position);

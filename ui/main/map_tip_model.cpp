@@ -2,6 +2,7 @@
 #include "ui/main/map_tip_model.h"
 #include "image/catalogue_entry.h"
 #include "image/sector_status.h"
+#include "text/sector_text.h"
 #include "text/spectrum_name.h"
 
 std::string map_cell_tip(const CartridgeImage& image, const Catalogue& catalogue, int sector)
@@ -9,9 +10,7 @@ std::string map_cell_tip(const CartridgeImage& image, const Catalogue& catalogue
     if (sector < 0 || sector >= image.sector_count)
         return "";
     const uint8_t* bytes = sector_at(image, sector);
-    std::string tip = "Sector " + std::to_string(sector);
-    if (header_valid(bytes))
-        tip += " (number " + std::to_string(sector_number(bytes)) + ")";
+    std::string tip = sector_text(sector, bytes);
     const uint8_t status = catalogue.sector_status[sector];
     const int owner = catalogue.sector_owner[sector];
     if (is_format_mark(bytes))

@@ -18,7 +18,7 @@ OwnerWindow main_window_owner()
 void view_sector()
 {
     uint8_t* sector = sector_at(cartridge_image, selection.selected_sector);
-    DataWindowResult result = edit_sector_copy(main_window_owner(), sector);
+    DataWindowResult result = edit_sector_copy(main_window_owner(), sector, selection.selected_sector);
     if (!result.edited)
         return;
     std::memcpy(sector, result.edited, SECTOR_SIZE);
