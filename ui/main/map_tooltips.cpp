@@ -5,6 +5,7 @@
 #include "ui/main/map_tip_model.h"
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map_model.h"
+#include "ui/win32/tooltip_window.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ TTTOOLINFOA heading_tool(int column)
 
 void create_map_tooltips(HWND dialog)
 {
-    map_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                  main_window.instance, nullptr);
+    map_tooltip = create_tooltip_window(dialog, main_window.instance);
     if (!map_tooltip)
         return;
     TTTOOLINFOA map = {};

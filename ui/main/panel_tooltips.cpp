@@ -2,6 +2,7 @@
 #include "ui/main/panel_tooltips.h"
 #include <commctrl.h>
 #include "ui/main/program_state.h"
+#include "ui/win32/tooltip_window.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ TTTOOLINFOA tool_for(HWND field)
 
 void create_panel_tooltips(HWND dialog)
 {
-    panel_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                    main_window.instance, nullptr);
+    panel_tooltip = create_tooltip_window(dialog, main_window.instance);
     if (!panel_tooltip)
         return;
     for (HWND field : {main_window.panel_cartridge_name, main_window.panel_file_name}) {
