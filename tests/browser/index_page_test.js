@@ -23,6 +23,13 @@ function cartridgesIn(folder) {
     .map((n) => path.join(folder, n));
 }
 
+// The search filters in an animation frame; two frames later it has run,
+// however busy the machine.
+function framesPassed(tab) {
+  return tab.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 async function main() {
   fs.mkdirSync(output, { recursive: true });
   const folders = [samples];
@@ -61,9 +68,13 @@ async function main() {
     check(await tab.$$eval('#carts tr[data-s]', (rows) => rows.length) === 0,
       'entries are made only when their cartridge is opened');
     // Every cartridge opened, as a person would, by a click on its summary.
-    for (const summary of await tab.$$('#carts summary'))
+    // Each click waits for its entries to be in place: they push the
+    // summaries below down, and a click aimed before they land misses.
+    for (const summary of await tab.$$('#carts summary')) {
       await summary.click();
-    await new Promise((resolve) => setTimeout(resolve, 300));
+      await tab.waitForFunction((s) => s.parentElement.open && !s.parentElement.querySelector('template'),
+        { timeout: 10000 }, summary);
+    }
 
     // The cartridges' table and each one's entries, as the page holds them.
     const shown = await tab.$$eval('#carts > tbody', (bodies) => bodies.map((body) => {
@@ -116,7 +127,7 @@ async function main() {
       await tab.click('#search', { clickCount: 3 });
       await tab.keyboard.press('Backspace');
       await tab.type('#search', wanted);
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await framesPassed(tab);
       const state = await tab.$$eval('#carts > tbody', (bodies, text) => bodies.map((body) => ({
         hidden: body.hidden,
         self: body.getAttribute('data-s').includes(text) || body.rows[0].cells[0].textContent.toLowerCase().includes(text),
@@ -135,7 +146,7 @@ async function main() {
     }
     await tab.click('#search', { clickCount: 3 });
     await tab.keyboard.press('Backspace');
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await framesPassed(tab);
     check(await tab.$$eval('#carts > tbody', (b) => b.every((x) => !x.hidden)), 'an empty search shows all');
 
     // Sorting by a click and by the keyboard.
