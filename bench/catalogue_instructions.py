@@ -19,13 +19,13 @@ def profile(name_filter, out):
                           check=True).stdout
 
 
-# Inclusive instructions and calls of the first call of `name` in the tree.
+# Inclusive instructions and calls of the first call of `name`: a callee line
+# of the tree (">"), or of the annotated source ("=>") when the sources are found.
 def calls(text, name):
     for line in text.splitlines():
-        if "=>" in line and name in line:
-            m = re.match(r" *([0-9,]+) .*\(([0-9,]+)x\)", line)
-            if m:
-                return int(m.group(1).replace(",", "")), int(m.group(2).replace(",", ""))
+        m = re.match(r" *([0-9,]+) \([^)]*\)\s+=?>\s.*" + re.escape(name) + r".*\(([0-9,]+)x\)", line)
+        if m:
+            return int(m.group(1).replace(",", "")), int(m.group(2).replace(",", ""))
     sys.exit(f"no call of {name} in the profile")
 
 

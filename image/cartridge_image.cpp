@@ -60,14 +60,6 @@ bool record_descriptor_valid(const uint8_t* sector)
     return record_flag_valid(sector) && record_checksum_valid(sector);
 }
 
-bool record_length_valid(const uint8_t* sector)
-{
-    int length = record_length(sector);
-    if (length > SECTOR_DATA_SIZE)
-        return false;
-    return length == SECTOR_DATA_SIZE || is_end_of_file(sector);
-}
-
 bool data_checksum_valid(const uint8_t* sector)
 {
     return data_checksum(sector) == sum_mod_255(sector + DATA, SECTOR_DATA_SIZE);

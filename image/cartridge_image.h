@@ -97,7 +97,11 @@ bool record_checksum_valid(const uint8_t* sector);
 // The flag bit and the checksum together.
 bool header_valid(const uint8_t* sector);
 bool record_descriptor_valid(const uint8_t* sector);
-bool record_length_valid(const uint8_t* sector);
+inline bool record_length_valid(const uint8_t* sector)
+{
+    const int length = record_length(sector);
+    return length == SECTOR_DATA_SIZE || (length < SECTOR_DATA_SIZE && is_end_of_file(sector));
+}
 bool data_checksum_valid(const uint8_t* sector);
 
 // The sector an Interface 1's FORMAT leaves (on the highest sector number):

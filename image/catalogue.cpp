@@ -14,28 +14,50 @@ int find_name_sector(const CartridgeImage& image)
     return -1;
 }
 
-// Returns the number of sectors left for the chain pass.
-int classify_sectors(const CartridgeImage& image, Catalogue& c)
+// Returns the number of sectors left for the chain pass, each added to
+// `index` when there is one.
+int classify_sectors(const CartridgeImage& image, Catalogue& c, ChainIndex* index)
 {
     int remaining = image.sector_count;
     for (int i = 0; i < image.sector_count; ++i) {
         const uint8_t* s = sector_at(image, i);
-        if (is_format_mark(s)) {
+        // The flag alone rules out nearly every sector before a call.
+        if (record_flag(s) == RECORD_FLAG_EOF && is_format_mark(s)) {
             // Bad, as its data checksum fails, but no record: it starts and joins no chain.
             c.sector_status[i] = SECTOR_BAD | SECTOR_TAKEN;
             c.sector_owner[i] = 0;
             --remaining;
-        } else if (!sector_sound(s)) {
+            continue;
+        }
+        if (!sector_sound(s)) {
             c.sector_status[i] = SECTOR_BAD;
         } else if (record_looks_free(s)) {
             c.sector_status[i] = SECTOR_FREE | SECTOR_TAKEN;
             c.sector_owner[i] = 0;
             --remaining;
+            continue;
         } else {
             c.sector_status[i] = 0;
         }
+        if (index)
+            add_chain_sector(*index, i, s);
     }
     return remaining;
+}
+
+// Passes 1 and 2; -1 when no sector has a valid header.
+int classify(const CartridgeImage& image, Catalogue& c, ChainIndex* index)
+{
+    c.file_count = 0;
+    c.name_sector = find_name_sector(image);
+    if (c.name_sector < 0) {
+        for (int i = 0; i < image.sector_count; ++i) {
+            c.sector_status[i] = SECTOR_BAD | SECTOR_TAKEN;
+            c.sector_owner[i] = 0;
+        }
+        return -1;
+    }
+    return classify_sectors(image, c, index);
 }
 
 // Whether an untaken sector may seed a file: a sound one passed both tests
@@ -51,6 +73,8 @@ bool can_seed(const uint8_t* sector, uint8_t status)
 // validity test.
 int find_chain_start(ChainIndex& index, int seed)
 {
+    if (index.record_of[seed] == 0)  // most files are seeded at their first record
+        return seed;
     const int lowest = lowest_untaken_position(index, seed);
     if (index.record_of[index.order[lowest]] >= index.record_of[seed])
         return seed;
@@ -61,16 +85,21 @@ int find_chain_start(ChainIndex& index, int seed)
 // next record of its key, or -1.
 int find_next_record(ChainIndex& index, int last)
 {
+    // A record held by one sector, the usual case, is a single lookup: the
+    // walk along a file waits on these loads one after another.
+    const int alone = index.next_alone[last];
+    if (alone != NO_SECTOR)
+        return index.untaken_sectors.next[alone] == alone ? alone : -1;
     const int group = index.next_group[last];
     return group == NO_GROUP ? -1 : first_untaken_in_ring_after(index, group, last);
 }
 
 // A chain member's record_length is never validated, hence the cap.
-int32_t chain_file_size(const uint8_t* last_record, int records)
+int32_t chain_file_size(const ChainIndex& index, int last, int records)
 {
-    if (!is_end_of_file(last_record))
+    if (!index.end_of_file[last])
         return records * SECTOR_DATA_SIZE;
-    int length = record_length(last_record);
+    const int length = index.length_of[last];
     return (records - 1) * SECTOR_DATA_SIZE + (length < SECTOR_DATA_SIZE ? length : SECTOR_DATA_SIZE);
 }
 
@@ -84,10 +113,8 @@ void take_sector(Catalogue& c, ChainIndex& index, int sector, uint8_t owner)
 // Each file is seeded by the first sector not yet taken, from the end of the
 // previous chain on; its chain then runs from its lowest record upwards. The
 // index makes each search look only at the sectors of its key and record.
-void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
+void build_chains(const CartridgeImage& image, Catalogue& c, ChainIndex& index, int remaining)
 {
-    ChainIndex index;
-    index_chain_sectors(image, c.sector_status, index);
     int used = 0;
     int pos = 0;
     while (remaining > 0) {
@@ -108,7 +135,7 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
             take_sector(c, index, last, owner);
             run[1 + g++] = uint8_t(last);
             --remaining;
-            if (is_end_of_file(sector_at(image, last)) || remaining == 0)
+            if (index.end_of_file[last] || remaining == 0)
                 break;
             int next = find_next_record(index, last);
             if (next < 0)
@@ -117,7 +144,7 @@ void build_chains(const CartridgeImage& image, Catalogue& c, int remaining)
         }
         run[0] = uint8_t(g);
         c.entries[k].chain_offset = used;
-        c.entries[k].file_size = chain_file_size(sector_at(image, last), g);
+        c.entries[k].file_size = chain_file_size(index, last, g);
         used += g + 1;
         pos = last;
     }
@@ -135,24 +162,18 @@ bool sector_sound(const uint8_t* sector)
 
 int classify_catalogue_sectors(const CartridgeImage& image, Catalogue& c)
 {
-    c.file_count = 0;
-    c.name_sector = find_name_sector(image);
-    if (c.name_sector < 0) {
-        for (int i = 0; i < image.sector_count; ++i) {
-            c.sector_status[i] = SECTOR_BAD | SECTOR_TAKEN;
-            c.sector_owner[i] = 0;
-        }
-        return -1;
-    }
-    return classify_sectors(image, c);
+    return classify(image, c, nullptr);
 }
 
 bool build_catalogue_tables(const CartridgeImage& image, Catalogue& c)
 {
-    const int remaining = classify_catalogue_sectors(image, c);
+    ChainIndex index;
+    begin_chain_index(index, image.sector_count);
+    const int remaining = classify(image, c, &index);
     if (remaining < 0)
         return false;
-    build_chains(image, c, remaining);
+    finish_chain_index(index);
+    build_chains(image, c, index, remaining);
     return true;
 }
 

@@ -52,15 +52,15 @@ TEST(WindowCommands, each_state_offers_its_commands)
         bool can_redo;
     };
     const Case cases[] = {
-        {"nothing loaded", false, -1, -1, false, false, "A--A---------"},
-        {"a file loaded, nothing selected", false, -1, -1, true, false, "AAAA---------"},
-        {"changes not yet saved to any file", false, -1, -1, false, true, "AAAA---------"},
-        {"a free sector selected", false, -1, 12, false, false, "A--A---A-----"},
-        {"the program selected", false, 0, 2, true, false, "AAAAAAAAAAA--"},
-        {"the stream selected: raw only", false, 1, 5, true, true, "AAAAA--AAAA--"},
-        {"the program on a write-protected cartridge", true, 0, 2, true, false, "AAAAAAAAARR--"},
-        {"the stream on a write-protected cartridge", true, 1, 5, false, true, "AAAAA--AARR--"},
-        {"nothing selected on a write-protected cartridge", true, -1, -1, true, false, "AAAA---------"},
+        {"nothing loaded", false, -1, -1, false, false, "A--A---------", false, false},
+        {"a file loaded, nothing selected", false, -1, -1, true, false, "AAAA---------", false, false},
+        {"changes not yet saved to any file", false, -1, -1, false, true, "AAAA---------", false, false},
+        {"a free sector selected", false, -1, 12, false, false, "A--A---A-----", false, false},
+        {"the program selected", false, 0, 2, true, false, "AAAAAAAAAAA--", false, false},
+        {"the stream selected: raw only", false, 1, 5, true, true, "AAAAA--AAAA--", false, false},
+        {"the program on a write-protected cartridge", true, 0, 2, true, false, "AAAAAAAAARR--", false, false},
+        {"the stream on a write-protected cartridge", true, 1, 5, false, true, "AAAAA--AARR--", false, false},
+        {"nothing selected on a write-protected cartridge", true, -1, -1, true, false, "AAAA---------", false, false},
         {"a change to undo", false, -1, -1, true, true, "AAAA-------A-", true, false},
         {"a change undone on a protected cartridge", true, 0, 2, true, false, "AAAAAAAAARRAA", true, true},
         {"everything undone", false, -1, -1, true, false, "AAAA--------A", false, true},
@@ -83,7 +83,7 @@ TEST(WindowCommands, every_command_of_the_table_is_in_the_rows_above_once)
         EXPECT_TRUE(ids.insert(WINDOW_COMMANDS[i].id).second) << "twice: " << WINDOW_COMMANDS[i].id;
     EXPECT_EQ(ids, std::set<int>(std::begin(COMMAND_IDS), std::end(COMMAND_IDS)));
     two_entries(false);
-    const CommandContext context = {image, catalogue, 0, 2, true, true};
+    const CommandContext context = {image, catalogue, 0, 2, true, true, false, false};
     EXPECT_EQ(command_use(IDC_SAVE_DATA, context), COMMAND_UNAVAILABLE) << "the Data window's own command";
 }
 
