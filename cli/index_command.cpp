@@ -34,7 +34,7 @@ struct IndexWork {
     Output json;
     Output csv;
     IndexCartridge cartridge;  // the one being indexed
-    ThumbnailCache thumbnails;
+    ScreensShown screens;
     std::vector<FileRecord> files;
     std::vector<ContentHash> cartridge_hashes;
     std::vector<std::string> paths;  // of the cartridges indexed, by number
@@ -135,8 +135,9 @@ void index_loaded(CliState& state, const char* path)
 {
     IndexCartridge& c = work.cartridge;
     name_cartridge(path, c);
-    index_cartridge(state.image, state.catalogue, state.damage_reasons, work.thumbnails, c);
     const int number = int(work.paths.size());
+    c.number = number;
+    index_cartridge(state.image, state.catalogue, state.damage_reasons, work.screens, c);
     work.paths.push_back(c.path);
     work.cartridge_hashes.push_back(c.hash);
     for (const IndexEntry& e : c.entries) {
@@ -147,6 +148,8 @@ void index_loaded(CliState& state, const char* path)
     count_cartridge(c, work.totals);
     if (work.spool.open)
         put(work.spool, page_cartridge(c));
+    if (!work.json.open && !work.csv.open)
+        return;  // rows are made only for an output that takes them
     put_row(cartridge_row(c));
     for (const IndexEntry& e : c.entries)
         put_row(entry_row(c, e));
@@ -246,6 +249,12 @@ int run_index(CliState& state, const IndexOptions& options)
 {
     work.totals = {};
     work.write_failed = false;
+    work.files.clear();
+    work.cartridge_hashes.clear();
+    work.paths.clear();
+    work.screens = {};
+    work.json_rows = 0;
+    work.csv_rows = 0;
     std::string page = options.page;
     if (page.empty() && options.json.empty() && options.csv.empty())
         page = DEFAULT_PAGE;

@@ -24,40 +24,25 @@ std::string reasons_text(const DamageReasons& reasons)
     return text;
 }
 
-// The view's lines: the first for the page, all (up to the search's limit) for the search box.
-const std::vector<uint8_t>* kept_thumbnail(const ThumbnailCache& cache, const ContentHash& hash)
-{
-    for (int i = 0; i < cache.count; ++i)
-        if (cache.hashes[i] == hash)
-            return &cache.files[i];
-    return nullptr;
-}
-
-void keep_thumbnail(ThumbnailCache& cache, const ContentHash& hash, const std::vector<uint8_t>& file)
-{
-    cache.hashes[cache.next] = hash;
-    cache.files[cache.next] = file;
-    cache.next = (cache.next + 1) % THUMBNAILS_KEPT;
-    if (cache.count < THUMBNAILS_KEPT)
-        ++cache.count;
-}
-
-void add_view(const EntryBytes& bytes, ThumbnailCache& thumbnails, IndexEntry& entry)
+// A screen's picture, or the lines of a listing or stream: the first for the
+// page, all (up to the search's limit) for the search box.
+void add_view(const EntryBytes& bytes, int cartridge, ScreensShown& screens, IndexEntry& entry)
 {
     const FileViewKind kind = file_view_kind(bytes, entry.is_file);
     // Code would be a hex dump: nothing to read or look for.
     if (kind == FILE_VIEW_CODE)
         return;
     if (kind == FILE_VIEW_SCREEN) {
-        if (const std::vector<uint8_t>* kept = kept_thumbnail(thumbnails, entry.hash)) {
-            entry.thumbnail = *kept;
+        const auto shown = screens.first_in.find(entry.hash);
+        if (shown != screens.first_in.end()) {
+            entry.screen_shown_in = shown->second;
             return;
         }
     }
     const FileView view = view_entry_bytes(bytes, entry.is_file, false);
     if (view.kind == FILE_VIEW_SCREEN) {
         entry.thumbnail = indexed_png_file(view.pixels, SCREEN_WIDTH, SCREEN_HEIGHT);
-        keep_thumbnail(thumbnails, entry.hash, entry.thumbnail);
+        screens.first_in.emplace(entry.hash, cartridge);
         return;
     }
     for (const SpectrumText& line : view.lines) {
@@ -73,11 +58,12 @@ void add_view(const EntryBytes& bytes, ThumbnailCache& thumbnails, IndexEntry& e
 }
 
 void index_entry(const CartridgeImage& image, const Catalogue& catalogue, int k, DamageReasons& reasons,
-                 ThumbnailCache& thumbnails, IndexEntry& entry)
+                 int cartridge, ScreensShown& screens, IndexEntry& entry)
 {
     char utf8[NAME_UTF8_BUFFER];
     entry = {};
     entry.index = k + 1;
+    entry.screen_shown_in = -1;
     const uint8_t* name = entry_name(image, catalogue, k);
     entry.name = format_spectrum_name_utf8(name, utf8);
     std::copy(name, name + SPECTRUM_NAME_LENGTH, entry.raw_name);
@@ -105,13 +91,13 @@ void index_entry(const CartridgeImage& image, const Catalogue& catalogue, int k,
     EntryBytes bytes;
     read_entry_bytes(image, catalogue, k, bytes);
     entry.hash = content_hash(bytes.bytes.data(), bytes.bytes.size());
-    add_view(bytes, thumbnails, entry);
+    add_view(bytes, cartridge, screens, entry);
 }
 
 }  // namespace
 
 void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, DamageReasons& reasons,
-                     ThumbnailCache& thumbnails, IndexCartridge& out)
+                     ScreensShown& screens, IndexCartridge& out)
 {
     char utf8[NAME_UTF8_BUFFER];
     out.summary = summarise_cartridge(image, catalogue);
@@ -124,7 +110,7 @@ void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, Da
     out.hash = content_hash(image.storage, size_t(write_protect_offset(image)) + 1);
     out.entries.resize(size_t(catalogue.file_count));
     for (int k = 0; k < catalogue.file_count; ++k)
-        index_entry(image, catalogue, k, reasons, thumbnails, out.entries[size_t(k)]);
+        index_entry(image, catalogue, k, reasons, out.number, screens, out.entries[size_t(k)]);
 }
 
 void count_cartridge(const IndexCartridge& cartridge, CollectionTotals& totals)

@@ -4,6 +4,7 @@
 // among them by content hash. Platform-free.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,12 +42,14 @@ struct IndexEntry {
     std::vector<std::string> listing;  // the first lines of a program's listing, an array's or a stream's text
     std::string text;  // lowercased listing or stream text for the search box, at most INDEX_SEARCH_TEXT_MAX bytes
     std::vector<uint8_t> thumbnail;  // a screen's picture as an indexed PNG file; empty for other kinds
+    int screen_shown_in;  // a screen whose picture an earlier entry holds: that entry's cartridge number; else -1
 };
 
 struct IndexCartridge {
     std::string path;     // as the collection names it: "coll/games.zip/Games.mdr"
     std::string archive;  // the zip or .gz it was read from; empty when none
     std::string member;   // its name inside the zip; empty otherwise
+    int number;           // in the order indexed, from 0
     std::string label;    // readable UTF-8; empty without a valid header
     int sector_count;
     CartridgeSummary summary;
@@ -57,21 +60,20 @@ struct IndexCartridge {
     std::vector<IndexEntry> entries;
 };
 
-// The thumbnails made last, by the content hash of their screen file: a
-// collection holds the same screen on many cartridges, and a PNG costs more
-// than all the rest of an entry. A fixed number, so memory stays flat.
-constexpr int THUMBNAILS_KEPT = 64;
-struct ThumbnailCache {
-    ContentHash hashes[THUMBNAILS_KEPT];
-    std::vector<uint8_t> files[THUMBNAILS_KEPT];
-    int count;
-    int next;  // the slot the next new thumbnail takes, round and round
+// The screens given a picture so far, by the content hash of the screen
+// file, each with the number of the cartridge whose entry holds it: a
+// collection holds the same screen on many cartridges, and a picture costs
+// more than all the rest of an entry. Some 100 bytes a screen.
+struct ScreensShown {
+    std::map<ContentHash, int> first_in;
 };
 
-// `out`'s facts but its path, archive and member from the image and the
-// catalogue built for it; `reasons` is room to find an entry's damage in.
+// `out`'s facts but its path, archive, member and number from the image and
+// the catalogue built for it; `reasons` is room to find an entry's damage in.
+// A screen in `screens` takes no picture of its own; a new one is added
+// there under `out.number`.
 void index_cartridge(const CartridgeImage& image, const Catalogue& catalogue, DamageReasons& reasons,
-                     ThumbnailCache& thumbnails, IndexCartridge& out);
+                     ScreensShown& screens, IndexCartridge& out);
 
 // What is kept of every file indexed once its cartridge is passed: enough to
 // name it among the duplicates, in some 50 bytes.

@@ -70,9 +70,19 @@ function filterRows(body){
  var self=contains(body,'data-s'),rows=body.querySelectorAll('tr[data-s]');
  for(var i=0;i<rows.length;i++)rows[i].hidden=!(self||contains(rows[i],'data-s'));
 }
+// A screen shown before takes its picture from the first entry that holds
+// it: in the page already, or still in its cartridge's template.
+function sameScreen(img){
+ var id=img.getAttribute('data-same'),found=document.getElementById(id);
+ if(!found){var t=document.getElementById(img.getAttribute('data-in')).querySelector('template');found=t&&t.content.getElementById(id);}
+ if(found)img.src=found.getAttribute('src');
+}
 function fill(details){
  var template=details.querySelector('template');
- if(template){template.replaceWith(template.content);filterRows(details.closest('tbody'));}
+ if(!template)return;
+ template.replaceWith(template.content);
+ Array.prototype.forEach.call(details.querySelectorAll('img[data-same]'),sameScreen);
+ filterRows(details.closest('tbody'));
 }
 document.addEventListener('toggle',function(event){if(event.target.tagName==='DETAILS'&&event.target.open)fill(event.target);},true);
 box.addEventListener('input',function(){if(!pending)pending=requestAnimationFrame(filter);});
@@ -131,11 +141,18 @@ std::string path_cell(const std::string& path)
     return "<th scope=\"row\" data-v=\"" + html_escaped(path) + "\">" + html_escaped(path) + "</th>";
 }
 
+std::string cartridge_id(int number) { return "c" + std::to_string(number); }
+
+// A screen's picture is in the page once, on the first entry that holds it;
+// the others name that one, and the script copies it when they are shown.
 std::string entry_contents(const IndexEntry& e)
 {
+    const std::string img = "<img class=\"screen\" alt=\"The screen of " + html_escaped(e.name) + "\" ";
+    const std::string id = "s" + content_hash_hex(e.hash);
     if (!e.thumbnail.empty())
-        return "<img class=\"screen\" alt=\"The screen of " + html_escaped(e.name) +
-               "\" src=\"data:image/png;base64," + base64_text(e.thumbnail) + "\">";
+        return img + "id=\"" + id + "\" src=\"data:image/png;base64," + base64_text(e.thumbnail) + "\">";
+    if (e.screen_shown_in >= 0)
+        return img + "data-same=\"" + id + "\" data-in=\"" + cartridge_id(e.screen_shown_in) + "\">";
     if (e.listing.empty())
         return "";
     std::string text;
@@ -249,8 +266,9 @@ std::string page_cartridge(const IndexCartridge& c)
     std::string entries_text;
     for (const IndexEntry& e : c.entries)
         entries_text += lowered(e.name) + "\n" + e.text + "\n";
-    std::string body = "<tbody data-s=\"" + html_escaped(lowered(c.path + "\n" + c.label)) + "\" data-e=\"" +
-                       html_escaped(entries_text) + "\">\n<tr>";
+    std::string body = "<tbody id=\"" + cartridge_id(c.number) + "\" data-s=\"" +
+                       html_escaped(lowered(c.path + "\n" + c.label)) + "\" data-e=\"" + html_escaped(entries_text) +
+                       "\">\n<tr>";
     body += path_cell(c.path);
     body += "<td data-v=\"" + html_escaped(c.label) + "\"><span class=\"name\">" + html_escaped(c.label) +
             "</span></td>";

@@ -55,7 +55,9 @@ std::vector<uint8_t> indexed_png_file(const std::vector<uint8_t>& pixels, int wi
     }
     uLongf packed_size = compressBound(uLong(rows.size()));
     std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, rows.data(), uLong(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    // The fastest level: an index makes one for every screen it shows, and the
+    // default took eight times as long for files a quarter smaller.
+    if (compress2(packed.data(), &packed_size, rows.data(), uLong(rows.size()), Z_BEST_SPEED) != Z_OK)
         return {};
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -32,7 +32,11 @@ function framesPassed(tab) {
 
 async function main() {
   fs.mkdirSync(output, { recursive: true });
-  const folders = [samples];
+  // A copy of a cartridge with a screen, whose picture the page holds once.
+  const copies = path.join(output, 'copies');
+  fs.mkdirSync(copies, { recursive: true });
+  fs.copyFileSync(path.join(samples, 'healthy.mdr'), path.join(copies, 'healthy copy.mdr'));
+  const folders = [samples, copies];
   if (fs.existsSync(shared))
     folders.push(shared);
   else
@@ -121,6 +125,11 @@ async function main() {
     })));
     check(sizes.length > 0, 'no thumbnail in the page');
     check(sizes.every(([w, h]) => w === 256 && h === 192), `thumbnail sizes ${JSON.stringify(sizes)}`);
+    // The copy's screens name the first's pictures and show the same.
+    const same = await tab.$$eval('img.screen[data-same]', (images) => images.map((img) =>
+      img.src === document.getElementById(img.getAttribute('data-same')).src));
+    check(same.length > 0 && same.every((s) => s), `screens shown again: ${JSON.stringify(same)}`);
+    check(await tab.$$eval('img.screen[src^="data:"]', (i) => i.length) === sizes.length, 'a screen with no picture');
 
     // Typing in the search box: only matching rows stay.
     for (const wanted of ['bars', 'draw 0,120', 'protected']) {

@@ -22,7 +22,7 @@ struct SmallCollection {
     CartridgeImage image;
     Catalogue catalogue;
     DamageReasons reasons;
-    ThumbnailCache thumbnails;
+    ScreensShown screens;
     IndexCartridge cartridge;
     SmallCollection()
     {
@@ -53,8 +53,8 @@ struct SmallCollection {
         const int odd_sector[] = {27};
         write_file(image, odd_sector, "a<b&\"c'", true, odd.data(), int(odd.size()));
         build_catalogue_tables(image, catalogue);
-        thumbnails = {};
-        index_cartridge(image, catalogue, reasons, thumbnails, cartridge);
+        cartridge.number = 0;
+        index_cartridge(image, catalogue, reasons, screens, cartridge);
         cartridge.path = "coll/small & <odd>.mdr";
     }
     const IndexEntry& entry(const std::string& trimmed_name) const
@@ -111,13 +111,28 @@ TEST(CollectionIndex, an_entry_holds_its_facts_view_and_hash)
     EXPECT_EQ(cut.hash, content_hash(first.data(), 512));
 }
 
-TEST(CollectionIndex, a_screen_seen_again_takes_the_thumbnail_kept)
+TEST(CollectionIndex, a_screen_seen_again_names_the_entry_with_its_picture)
 {
     SmallCollection c;
+    ASSERT_FALSE(c.cartridge.entries[0].thumbnail.empty());
+    EXPECT_EQ(c.cartridge.entries[0].screen_shown_in, -1);
     IndexCartridge again;
-    index_cartridge(c.image, c.catalogue, c.reasons, c.thumbnails, again);
-    EXPECT_EQ(again.entries[0].thumbnail, c.cartridge.entries[0].thumbnail);
-    EXPECT_EQ(c.thumbnails.count, 1);
+    again.number = 7;
+    index_cartridge(c.image, c.catalogue, c.reasons, c.screens, again);
+    EXPECT_TRUE(again.entries[0].thumbnail.empty());
+    EXPECT_EQ(again.entries[0].screen_shown_in, 0);
+    EXPECT_EQ(c.screens.first_in.size(), 1u);
+
+    // On the page the first holds the picture under the screen's hash, the
+    // second names it and the first cartridge's table body.
+    again.path = "again.mdr";
+    const std::string id = "s" + content_hash_hex(c.cartridge.entries[0].hash);
+    const std::string first = page_cartridge(c.cartridge);
+    const std::string second = page_cartridge(again);
+    EXPECT_NE(first.find("<tbody id=\"c0\""), std::string::npos);
+    EXPECT_NE(first.find("id=\"" + id + "\" src=\"data:image/png;base64,"), std::string::npos);
+    EXPECT_NE(second.find("data-same=\"" + id + "\" data-in=\"c0\">"), std::string::npos);
+    EXPECT_EQ(second.find("data:image/png"), std::string::npos);
 }
 
 TEST(FindDuplicates, groups_by_hash_in_order_of_first_member)
