@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,6 +271,24 @@ TEST_F(MainKeysTest, ctrl_z_and_ctrl_y_walk_through_every_change)
     expect_script_done();
 }
 
+namespace {
+
+// Sector 4's Data window, F1 pressed on its grid (its keys box answered), and
+// `look` while the window is still open.
+void f1_in_data_window(const std::function<void(HWND)>& look)
+{
+    click_sector(4);
+    answer_message_box(IDOK);
+    run_data_window([&](HWND window) {
+        SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
+        send_key(VK_F1);
+        pump_messages();
+        look(window);
+    }, IDCANCEL, START_BY_COMMAND);
+}
+
+}  // namespace
+
 // F1 in each window: a box owned by that window listing its keys.
 TEST_F(MainKeysTest, f1_lists_the_keys_of_the_window_it_is_pressed_in)
 {
@@ -281,16 +300,53 @@ TEST_F(MainKeysTest, f1_lists_the_keys_of_the_window_it_is_pressed_in)
     EXPECT_EQ(seen_dialogs()[0].text, MAIN_WINDOW_KEYS);
 
     start_dialog_script();
-    click_sector(4);
-    answer_message_box(IDOK);
-    run_data_window([](HWND window) {
-        SendMessageA(window, WM_NEXTDLGCTL, WPARAM(GetDlgItem(window, IDC_HEX_GRID)), TRUE);
-        send_key(VK_F1);
-        pump_messages();
+    f1_in_data_window([](HWND window) {
         ASSERT_EQ(seen_dialogs().size(), 1u);
         EXPECT_EQ(seen_dialogs()[0].owner, window);
         EXPECT_EQ(seen_dialogs()[0].text, DATA_WINDOW_KEYS);
-    }, IDCANCEL, START_BY_COMMAND);
+    });
+    expect_script_done();
+}
+
+namespace {
+
+// The distance from a box's centre to its owner's, each way, as the box was shown.
+struct Offcentre {
+    int x;
+    int y;
+};
+
+Offcentre offcentre(const SeenDialog& d)
+{
+    RECT box = {}, owner = {};
+    GetWindowRect(d.window, &box);
+    GetWindowRect(d.owner, &owner);
+    return {(box.left + box.right) / 2 - (owner.left + owner.right) / 2,
+            (box.top + box.bottom) / 2 - (owner.top + owner.bottom) / 2};
+}
+
+}  // namespace
+
+// Message boxes stand over the window they belong to, wherever it is, not mid-screen:
+// the main window moved to a corner, and the Data window over it.
+TEST_F(MainKeysTest, a_message_box_is_centred_on_its_owner)
+{
+    SetWindowPos(main_window.main_dialog, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    std::vector<Offcentre> seen;
+    on_dialog_seen([&](const SeenDialog& d) { seen.push_back(offcentre(d)); });
+    answer_message_box(IDOK);
+    press(VK_F1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_LE(std::abs(seen[0].x), 1);
+    EXPECT_LE(std::abs(seen[0].y), 1);
+
+    start_dialog_script();
+    seen.clear();
+    on_dialog_seen([&](const SeenDialog& d) { seen.push_back(offcentre(d)); });
+    f1_in_data_window([](HWND) {});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_LE(std::abs(seen[0].x), 1);
+    EXPECT_LE(std::abs(seen[0].y), 1);
     expect_script_done();
 }
 

@@ -5,6 +5,7 @@
 #include "loopcart_version.h"
 #include "resources/resource_ids.h"
 #include "ui/dialogs/about_box_model.h"
+#include "ui/win32/message_boxes.h"
 
 void add_about_item(HWND dialog)
 {
@@ -27,6 +28,6 @@ bool about_command(HWND dialog, WPARAM wparam)
     box.lpszCaption = ABOUT_CAPTION;
     box.dwStyle = MB_OK | MB_USERICON;
     box.lpszIcon = MAKEINTRESOURCEA(IDI_LOOPCART);
-    MessageBoxIndirectA(&box);
+    message_box_indirect(box);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ui/main/program_state.h"
 #include "ui/main/sector_map.h"
 #include "ui/main/selection.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void build_catalogue(bool clear_list)
         // reports (all sectors bad, no files, no name) is in place first.
         set_label_text(main_window.cartridge_label, "");
         finish_build();
-        MessageBoxA(main_window.main_dialog, NO_VALID_HEADER_TEXT, NO_VALID_HEADER_CAPTION,
+        message_box(main_window.main_dialog, NO_VALID_HEADER_TEXT, NO_VALID_HEADER_CAPTION,
                     MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }

@@ -7,6 +7,7 @@
 #include "ui/main/command_line_model.h"
 #include "ui/main/image_file.h"
 #include "ui/main/program_state.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ void act_on_command_line(int argc, const wchar_t* const* argv)
         open_argument(argv[1]);
         break;
     case START_HELP:
-        MessageBoxA(main_window.main_dialog, USAGE_TEXT, USAGE_CAPTION, MB_ICONINFORMATION | MB_TASKMODAL);
+        message_box(main_window.main_dialog, USAGE_TEXT, USAGE_CAPTION, MB_ICONINFORMATION | MB_TASKMODAL);
         break;
     case START_WRONG_CALL:
-        MessageBoxA(main_window.main_dialog, USAGE_TEXT, USAGE_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+        message_box(main_window.main_dialog, USAGE_TEXT, USAGE_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
         break;
     }
 }

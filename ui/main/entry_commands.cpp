@@ -47,7 +47,7 @@ void delete_selected_entry()
     if (entry < 0 || refused_as_protected())
         return;
     char text[CHANGE_TEXT_BUFFER];
-    if (MessageBoxA(main_window.main_dialog,
+    if (message_box(main_window.main_dialog,
                     delete_question_text(entry_name(cartridge_image, catalogue, entry), text), "Loopcart",
                     MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
         return;

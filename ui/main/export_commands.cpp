@@ -67,5 +67,5 @@ void export_tap(int entry)
     char text[CUT_TEXT_BUFFER];
     std::snprintf(text, sizeof text, "The file is damaged. The TAP's header describes the bytes written: %s.",
                   tap_cut_text(written.cut, words));
-    MessageBoxA(main_window.main_dialog, text, CUT_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
+    message_box(main_window.main_dialog, text, CUT_CAPTION, MB_ICONWARNING | MB_TASKMODAL);
 }

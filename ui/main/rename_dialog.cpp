@@ -8,6 +8,7 @@
 #include "text/spectrum_name.h"
 #include "ui/main/cartridge_change_model.h"
 #include "ui/main/program_state.h"
+#include "ui/win32/message_boxes.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ void accept(HWND dialog)
     // Every refusal the dialog can know of keeps it open, the typed text kept for correction.
     char text[CHANGE_TEXT_BUFFER];
     if (input.verdict != NAME_INPUT_OK) {
-        MessageBoxA(dialog, name_refusal_text(input, text), nullptr, MB_ICONERROR | MB_TASKMODAL);
+        message_box(dialog, name_refusal_text(input, text), nullptr, MB_ICONERROR | MB_TASKMODAL);
         return;
     }
     const int other = entry_named(cartridge_image, catalogue, name, request->entry);
     if (other >= 0) {
         const EditResult taken = {EDIT_NAME_TAKEN, other, 0};
-        MessageBoxA(dialog, edit_refusal_text(taken, cartridge_image, catalogue, text), nullptr,
+        message_box(dialog, edit_refusal_text(taken, cartridge_image, catalogue, text), nullptr,
                     MB_ICONERROR | MB_TASKMODAL);
         return;
     }

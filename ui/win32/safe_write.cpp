@@ -8,7 +8,7 @@ namespace {
 
 void show_write_failed(const SafeWrite& write)
 {
-    MessageBoxA(write.owner, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
+    message_box(write.owner, SAVE_WRITE_FAILED_TEXT, nullptr, MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace

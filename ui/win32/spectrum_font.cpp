@@ -2,6 +2,7 @@
 #include "ui/win32/spectrum_font.h"
 #include <cstring>
 #include "text/file_path.h"
+#include "ui/win32/message_boxes.h"
 #include "ui/win32/spectrum_font_model.h"
 
 HFONT spectrum_font;
@@ -37,7 +38,7 @@ bool load_font(const OwnerWindow& owner)
 {
     wchar_t path[MAX_PATH];
     if (!font_path(path) || AddFontResourceExW(path, FR_PRIVATE, nullptr) == 0) {
-        MessageBoxA(owner.window, FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
+        message_box(owner.window, FONT_MISSING, nullptr, MB_TASKMODAL | MB_ICONERROR);
         return false;
     }
     spectrum_font = CreateFontA(spectrum_font_height(owner.screen_dpi_y), 0, 0, 0, 0, FALSE, FALSE, FALSE,
