@@ -79,6 +79,17 @@ for dpi in 96 144; do
     picture "$rename" "rename_duplicate-$dpi.png"
     keys Escape
 
+    # Enter on "demo" opens its File window; Ctrl+F finds a word, and the rows
+    # it lands on stay selected.
+    keys Return
+    file=$(window_named "demo - File")
+    keys ctrl+f
+    window_named "Find" >/dev/null
+    xdotool type --delay 80 "print"
+    keys Return
+    picture "$file" "file_find-$dpi.png"
+    keys Escape
+
     # Tab from the list past the four buttons below it to the map, then two sectors on.
     keys Tab Tab Tab Tab Tab Right Right
     picture "$main" "map_focus-$dpi.png"
@@ -88,6 +99,14 @@ for dpi in 96 144; do
     data=$(window_named "Sector .* - Data window")
     picture "$data" "data_read_only-$dpi.png"
     keys Escape
+
+    # The system menu's "Recent cartridges", open: menus are windows of their
+    # own, so the screen is taken round the main window.
+    keys alt+space t
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    import -window root -crop "$((WIDTH + 40))x$((HEIGHT / 2))+$X+$Y" +repage "$out/recent-$dpi.png"
+    echo "$out/recent-$dpi.png"
+    keys Escape Escape
 
     pkill -f loopcart.exe || true
     sleep 1
