@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <vector>
+#include "tests/support/win32/caption_names.h"
 
 #ifndef LOOPCART_TEST_OUTPUT_DIR
 #error "LOOPCART_TEST_OUTPUT_DIR must name a folder the tests may write to"
@@ -27,15 +28,6 @@ bool has_class(HWND window, const wchar_t* name)
     return lstrcmpiW(class_name, name) == 0;
 }
 
-// A caption is the window's name, or ends in it after " - " where the window names its
-// document first ("Sector 4 (number 76) - Data window").
-bool names(const std::wstring& text, const std::wstring& caption)
-{
-    const std::wstring ending = L" - " + caption;
-    return text == caption ||
-           (text.size() > ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0);
-}
-
 BOOL CALLBACK look_at_window(HWND window, LPARAM parameter)
 {
     auto* search = reinterpret_cast<Search*>(parameter);
@@ -43,7 +35,7 @@ BOOL CALLBACK look_at_window(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &process_id);
     if (process_id != search->process_id || !IsWindowVisible(window) || !has_class(window, L"#32770"))
         return TRUE;
-    bool fits = (!search->caption || names(text_of(window), search->caption)) &&
+    bool fits = (!search->caption || caption_names(text_of(window), std::wstring(search->caption))) &&
                 (!search->child_id || GetDlgItem(window, search->child_id) != nullptr);
     if (!fits)
         return TRUE;

@@ -10,6 +10,7 @@
 #include "ui/main/main_keys.h"
 #include "ui/main/program_state.h"
 #include "tests/support/test_files.h"
+#include "tests/support/win32/caption_names.h"
 #include "tests/support/win32/wine_path.h"
 
 #ifndef LOOPCART_TEST_OUTPUT_DIR
@@ -775,15 +776,9 @@ std::vector<uint8_t> image_bytes()
 std::vector<HWND> dialogs_named(const std::string& name)
 {
     std::vector<HWND> found;
-    const std::string ending = " - " + name;
     for (HWND window = FindWindowExA(nullptr, nullptr, "#32770", nullptr); window;
-         window = FindWindowExA(nullptr, window, "#32770", nullptr)) {
-        const std::string caption = window_text(window);
-        const bool named = caption == name || (caption.size() > ending.size() &&
-                                               caption.compare(caption.size() - ending.size(), ending.size(),
-                                                               ending) == 0);
-        if (named && IsWindowVisible(window))
+         window = FindWindowExA(nullptr, window, "#32770", nullptr))
+        if (caption_names(window_text(window), name) && IsWindowVisible(window))
             found.push_back(window);
-    }
     return found;
 }

@@ -27,12 +27,11 @@ struct DataWindowHandles {
     HWND status_line;        // 2007
     HWND read_only_hint;     // 2008
     char read_only_text[64]; // its template text, shown while read-only
+    std::string title;       // "Sector 12 (number 243) - Data window", set as it opens
 };
 DataWindowHandles data_window;
 // The window the open Data window belongs to, for the screen it is kept on.
 OwnerWindow data_window_owner;
-// "Sector 12 (number 243) - Data window", set as it opens.
-std::string data_window_title;
 
 void move_right(HWND dialog, int id, int extra)
 {
@@ -117,7 +116,7 @@ BOOL initialise_data_window(HWND dialog)
     data_window.read_only_hint = GetDlgItem(dialog, IDC_READ_ONLY_HINT);
     GetWindowTextA(data_window.read_only_hint, data_window.read_only_text, sizeof data_window.read_only_text);
     show_program_icon(dialog);
-    SetWindowTextA(dialog, data_window_title.c_str());
+    SetWindowTextA(dialog, data_window.title.c_str());
     open_grid(hex_grid);
     attach_grid(data_window.list_box);
     RECT client;
@@ -239,11 +238,10 @@ DataWindowResult edit_sector_copy(const OwnerWindow& owner, const uint8_t* secto
     hex_grid.char_width = spectrum_cell.char_width;
     hex_grid.row_height = spectrum_cell.row_height;
     data_window_owner = owner;
-    data_window_title = data_window_caption(position, sector);
+    data_window.title = data_window_caption(position, sector);
     INT_PTR ending = DialogBoxParamA(owner.instance, MAKEINTRESOURCEA(IDD_DATA_WINDOW), owner.window,
                                      data_window_proc, 0);
     data_window = {};
     data_window_owner = {};
-    data_window_title.clear();
     return {ending == IDOK ? edit_copy : nullptr};
 }

@@ -365,9 +365,8 @@ void copy_to_clipboard(HWND dialog, HWND list)
     CloseClipboard();
 }
 
-// The text last looked for, and the line it was last found on.
+// The text last looked for; the next File window's Find starts from it.
 std::string find_text;
-int found_line = -1;
 
 INT_PTR CALLBACK find_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
@@ -396,8 +395,8 @@ INT_PTR CALLBACK find_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
 // alone and scrolled into view; a box says so when no line holds it.
 void find_next(HWND dialog, HWND list)
 {
-    const FileWindowState& state = file_window_state;
-    int after = found_line;
+    FileWindowState& state = file_window_state;
+    int after = state.found_line;
     if (after < 0) {
         const int caret = int(SendMessageA(list, LB_GETCARETINDEX, 0, 0));
         after = caret > 0 && size_t(caret) < state.rows.size() ? state.rows[size_t(caret)].line - 1 : -1;
@@ -408,7 +407,7 @@ void find_next(HWND dialog, HWND list)
         show_path_box(dialog, said.c_str(), "Find", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    found_line = line;
+    state.found_line = line;
     const int first = first_row_of_line(state.rows, line);
     int last = first;
     while (size_t(last + 1) < state.rows.size() && state.rows[size_t(last + 1)].line == line)
@@ -424,7 +423,7 @@ void find_command(HWND dialog, HWND list, bool ask)
         const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
         if (DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_TEXT), dialog, find_dialog_proc, 0) != IDOK)
             return;
-        found_line = -1;
+        file_window_state.found_line = -1;
     }
     if (!find_text.empty())
         find_next(dialog, list);
@@ -508,6 +507,7 @@ void open_file_window(const OwnerWindow& owner, const FileView& view, const char
         return;
     file_window_state.view = view;
     file_window_state.name = name;
+    file_window_state.found_line = -1;
     for (const SpectrumText& line : view.lines)
         file_window_state.cells.push_back(text_cells(line));
     file_window_owner = owner;
@@ -515,5 +515,4 @@ void open_file_window(const OwnerWindow& owner, const FileView& view, const char
     file_dialog_window = nullptr;
     file_window_owner = {};
     file_window_state = {};
-    found_line = -1;
 }

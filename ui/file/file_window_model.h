@@ -146,6 +146,7 @@ struct FileWindowState {
     std::vector<std::vector<TextCell>> cells;  // of each line of the view
     std::vector<TextRow> rows;                 // at the layout's columns
     FileWindowLayout layout;
+    int found_line;  // where the last find landed, -1 before one has
 };
 
 // What F1 shows in the File window: its keys, one a line.
