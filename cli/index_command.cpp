@@ -4,6 +4,7 @@
 // summary, and the page's body waits in a temporary until the summary above
 // it is known.
 #include <chrono>
+#include <deque>
 #include <CLI/CLI.hpp>
 #include "cli/collection_files.h"
 #include "cli/each_cartridge.h"
@@ -35,7 +36,7 @@ struct IndexWork {
     Output csv;
     IndexCartridge cartridge;  // the one being indexed
     ScreensShown screens;
-    std::vector<FileRecord> files;
+    std::deque<FileRecord> files;  // grows in blocks: a vector's doubling held two copies at once
     std::vector<ContentHash> cartridge_hashes;
     std::vector<std::string> paths;  // of the cartridges indexed, by number
     CollectionTotals totals;

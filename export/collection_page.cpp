@@ -303,7 +303,7 @@ std::string page_unreadable(const IndexCartridge& c, const std::string& error)
     return body + "</tr>\n</tbody>\n";
 }
 
-void put_page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
+void put_page_end(const std::deque<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
                   const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups,
                   PageSink sink)
 {

@@ -3,6 +3,7 @@
 // table, the duplicates, the script. One self-contained file: inline style
 // and script, pictures as data, nothing fetched. Platform-free.
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 #include "export/collection_index.h"
@@ -30,6 +31,6 @@ constexpr int DUPLICATE_PLACES_SHOWN = 20;
 // The end of the table, the duplicates and the script. `files` and `paths`
 // name what `file_groups` and `cartridge_groups` hold (find_duplicates of
 // their hashes).
-void put_page_end(const std::vector<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
+void put_page_end(const std::deque<FileRecord>& files, const std::vector<std::vector<int>>& file_groups,
                   const std::vector<std::string>& paths, const std::vector<std::vector<int>>& cartridge_groups,
                   PageSink sink);
