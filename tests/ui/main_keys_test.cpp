@@ -66,21 +66,31 @@ void focus(HWND window)
     ASSERT_EQ(GetFocus(), window);
 }
 
-// A Rename dialog that no planned step answers would wait for ever: it is closed, and
-// the test fails.
+// A Rename dialog that no planned step answers would wait for ever: after a second of
+// that it is closed, and the test fails. Not at once: the step that answers it is used
+// up a moment before the dialog goes, and on a busy machine that moment can be long.
+constexpr int UNPLANNED_TICKS = 20;  // of 50 ms
+int unplanned_ticks;
+
 void CALLBACK close_unplanned_rename(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND rename = FindWindowA("#32770", "Rename");
-    if (rename && IsWindowVisible(rename) && steps_pending() == 0) {
-        ADD_FAILURE() << "the Rename dialog opened";
-        PostMessageA(rename, WM_COMMAND, IDCANCEL, 0);
+    if (!rename || !IsWindowVisible(rename) || steps_pending() > 0) {
+        unplanned_ticks = 0;
+        return;
     }
+    if (++unplanned_ticks < UNPLANNED_TICKS)
+        return;
+    unplanned_ticks = 0;
+    ADD_FAILURE() << "the Rename dialog opened";
+    PostMessageA(rename, WM_COMMAND, IDCANCEL, 0);
 }
 
 // The key through the program's loop, the main window then painted; the sector a Data
 // window it opened showed, or -1.
 int press(WORD key, const std::vector<WORD>& held = {})
 {
+    unplanned_ticks = 0;
     UINT_PTR guard = SetTimer(nullptr, 0, 50, close_unplanned_rename);
     int viewed = sector_viewed_after_key(key, held);
     KillTimer(nullptr, guard);
@@ -454,7 +464,9 @@ TEST_F(MainKeysTest, keys_pressed_in_a_modal_window_reach_it_and_no_command_of_t
     std::string left;
     then([&] {
         HWND rename = FindWindowA("#32770", "Rename");
-        if (!rename || !IsWindowVisible(rename))
+        // Keys go where the focus is: not before the dialog has it, which a busy
+        // machine can make a moment after the dialog shows.
+        if (!rename || !IsWindowVisible(rename) || !IsChild(rename, GetFocus()))
             return false;
         keys_of_the_main_window();
         left = window_text(GetDlgItem(rename, IDC_RENAME_TEXT));
@@ -463,7 +475,10 @@ TEST_F(MainKeysTest, keys_pressed_in_a_modal_window_reach_it_and_no_command_of_t
     answer_rename("anything", IDCANCEL);
     EXPECT_EQ(press(VK_F2), -1);
     EXPECT_EQ(left, "") << "Delete went to the name's edit box";
-    EXPECT_TRUE(seen_dialogs().empty()) << "no question, no refusal, no file dialog";
+    std::string seen;
+    for (const SeenDialog& d : seen_dialogs())
+        seen += " [" + d.caption + ": " + d.text + "]";
+    EXPECT_TRUE(seen_dialogs().empty()) << "no question, no refusal, no file dialog:" << seen;
 
     // In the question of Delete, answered No.
     start_dialog_script();
